@@ -1,7 +1,6 @@
 // A rectangle of doubles with its centre, used for tile footprints and layout.
 #pragma once
 
-
 namespace quiblo {
 
 // Plain value type; unlike engine::Rect it keeps double precision, which the
