@@ -1,0 +1,26 @@
+// The few file-system calls the store needs, behind an interface so faults can be injected.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Each call answers an empty string on success or a readable error
+// message (with the OS's reason) on failure.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    virtual std::string makeDirectories(const std::string& path) = 0;
+    // Reads a whole file; nullopt with `error` left empty means it does not exist.
+    virtual std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes, std::string& error) = 0;
+    // Creates or truncates `path` and writes all of `data` to it, then fsyncs it.
+    virtual std::string writeFileSynced(const std::string& path, const std::string& data) = 0;
+    virtual std::string rename(const std::string& from, const std::string& to) = 0;
+    virtual std::string syncDirectory(const std::string& path) = 0;
+    virtual std::string removeFile(const std::string& path) = 0;  // absent is success
+};
+
+}  // namespace engine

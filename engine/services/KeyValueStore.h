@@ -1,0 +1,38 @@
+// The local store: named persistent records, each a JSON data dictionary.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/services/StoreResult.h"
+
+namespace engine {
+
+// A record name is a short plain word ("td_quiblo"): letters, digits, '_' and
+// '-', at most 64 characters; other names are refused.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+
+    // The stored record, or nullopt if it is absent or does not parse
+    // (the latter with one log line naming the record). Never throws.
+    virtual std::optional<nlohmann::json> load(const std::string& record) = 0;
+
+    // Writes the whole record durably. On failure the previous stored
+    // version stays intact and loadable. Never throws.
+    virtual StoreResult save(const std::string& record, const nlohmann::json& data) = 0;
+
+    // Deletes a record; removing an absent one succeeds.
+    virtual StoreResult remove(const std::string& record) = 0;
+
+    static bool isValidRecordName(const std::string& record);
+
+    // Records are small dictionaries; anything past these is refused on load and save.
+    static constexpr std::size_t kMaxRecordBytes = 4 * 1024 * 1024;
+    static constexpr int kMaxRecordDepth = 32;
+};
+
+}  // namespace engine

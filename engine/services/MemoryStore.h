@@ -1,0 +1,38 @@
+// An in-memory store for tests: no disk, with fault injection and raw record access.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/services/KeyValueStore.h"
+
+namespace engine {
+
+// Records are kept as the text a file would hold, so a test can plant a bad
+// record (setRawText) and see how loading treats it, and can make saves fail.
+class MemoryStore : public KeyValueStore {
+public:
+    std::optional<nlohmann::json> load(const std::string& record) override;
+    StoreResult save(const std::string& record, const nlohmann::json& data) override;
+    StoreResult remove(const std::string& record) override;
+
+    void setRawText(const std::string& record, std::string text);
+    std::optional<std::string> rawText(const std::string& record) const;
+    bool has(const std::string& record) const { return records_.count(record) != 0; }
+    void clear() { records_.clear(); }
+
+    // While set, every save fails with this message and changes nothing.
+    void failSaves(std::string message = "injected save failure") { saveFailure_ = std::move(message); }
+    void stopFailing() { saveFailure_.clear(); }
+
+    int saveCount() const { return saves_; }
+    int loadCount() const { return loads_; }
+
+private:
+    std::map<std::string, std::string> records_;
+    std::string saveFailure_;
+    int saves_ = 0;
+    int loads_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+// POSIX file calls for the store, each failure turned into a message.
+#include "engine/services/PosixFileSystem.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+std::string failure(const std::string& what, const std::string& path, int err) {
+    return what + " " + path + ": " + std::strerror(err);
+}
+
+}  // namespace
+
+long PosixFileSystem::writeSome(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
+int PosixFileSystem::fsyncFile(int fd) { return ::fsync(fd); }
+int PosixFileSystem::renameFile(const char* from, const char* to) { return ::rename(from, to); }
+int PosixFileSystem::fsyncDirectory(int fd) { return ::fsync(fd); }
+
+std::string PosixFileSystem::makeDirectories(const std::string& path) {
+    if (path.empty()) return "no directory given";
+    std::string partial;
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        std::size_t slash = path.find('/', pos);
+        if (slash == std::string::npos) slash = path.size();
+        partial = path.substr(0, slash);
+        pos = slash + 1;
+        if (partial.empty() || partial == ".") continue;
+        if (::mkdir(partial.c_str(), 0700) == 0) continue;
+        int err = errno;
+        struct stat st {};
+        if (err == EEXIST && ::stat(partial.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        return failure("cannot create directory", partial, err);
+    }
+    return {};
+}
+
+std::optional<std::string> PosixFileSystem::readFile(const std::string& path, std::size_t maxBytes, std::string& error) {
+    error.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        if (err != ENOENT) error = failure("cannot open", path, err);
+        return std::nullopt;
+    }
+    std::string data;
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = failure("cannot read", path, errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        if (data.size() + static_cast<std::size_t>(n) > maxBytes) {
+            error = "file " + path + " is larger than " + std::to_string(maxBytes) + " bytes";
+            ::close(fd);
+            return std::nullopt;
+        }
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+std::string PosixFileSystem::writeFileSynced(const std::string& path, const std::string& data) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return failure("cannot create", path, errno);
+    std::size_t done = 0;
+    while (done < data.size()) {
+        long n = writeSome(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            return failure("cannot write", path, err);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (fsyncFile(fd) != 0) {
+        int err = errno;
+        ::close(fd);
+        return failure("cannot flush", path, err);
+    }
+    if (::close(fd) != 0) return failure("cannot close", path, errno);
+    return {};
+}
+
+std::string PosixFileSystem::rename(const std::string& from, const std::string& to) {
+    if (renameFile(from.c_str(), to.c_str()) != 0) return failure("cannot rename to", to, errno);
+    return {};
+}
+
+std::string PosixFileSystem::syncDirectory(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return failure("cannot open directory", path, errno);
+    int rc = fsyncDirectory(fd);
+    int err = errno;
+    ::close(fd);
+    if (rc != 0) return failure("cannot flush directory", path, err);
+    return {};
+}
+
+std::string PosixFileSystem::removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return failure("cannot remove", path, errno);
+    return {};
+}
+
+}  // namespace engine

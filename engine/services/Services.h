@@ -1,0 +1,88 @@
+// The one registry of platform services; game code reaches every outside thing through it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/services/Clock.h"
+#include "engine/services/DeviceService.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/Lifecycle.h"
+#include "engine/services/RandomSource.h"
+#include "engine/services/SoundSystem.h"
+#include "engine/services/TextEntry.h"
+
+namespace engine {
+
+struct DesktopOptions {
+    // Where the store keeps its records; empty = the player's data directory.
+    std::string dataDirectory;
+    // A device profile to emulate (see DeviceProfile::find); empty = this machine.
+    std::string deviceProfile;
+    // Seed for the random source; 0 = from the OS's entropy.
+    uint64_t randomSeed = 0;
+};
+
+// Starts with the test doubles installed (installNull), so there is always
+// a service behind every accessor. A setter replaces one service and answers
+// a reference to the new one, typed as given:
+//     auto& clock = services().setClock(std::make_unique<VirtualClock>());
+class Services {
+public:
+    Services();
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    Clock& clock() { return *clock_; }
+    RandomSource& random() { return *random_; }
+    KeyValueStore& store() { return *store_; }
+    HttpClient& http() { return *http_; }
+    SoundSystem& sound() { return *sound_; }
+    Lifecycle& lifecycle() { return *lifecycle_; }
+    Lifecycle& system() { return *lifecycle_; }
+    TextEntry& textEntry() { return *textEntry_; }
+    DeviceService& device() { return *device_; }
+
+    template <class T> T& setClock(std::unique_ptr<T> s) { return put(clock_, std::move(s)); }
+    template <class T> T& setRandom(std::unique_ptr<T> s) { return put(random_, std::move(s)); }
+    template <class T> T& setStore(std::unique_ptr<T> s) { return put(store_, std::move(s)); }
+    template <class T> T& setHttp(std::unique_ptr<T> s) { return put(http_, std::move(s)); }
+    template <class T> T& setSound(std::unique_ptr<T> s) { return put(sound_, std::move(s)); }
+    template <class T> T& setLifecycle(std::unique_ptr<T> s) { return put(lifecycle_, std::move(s)); }
+    template <class T> T& setTextEntry(std::unique_ptr<T> s) { return put(textEntry_, std::move(s)); }
+    template <class T> T& setDevice(std::unique_ptr<T> s) { return put(device_, std::move(s)); }
+
+    // The doubles on the one registry: VirtualClock, SeededRandom(1), MemoryStore,
+    // a null HTTP client and sound system, NullLifecycle, NullTextEntry and an
+    // emulated 1920 x 1080 Android device. No disk, network or sound card.
+    static void installNull();
+    // The real services on this desktop.
+    static void installDesktop(const DesktopOptions& options = {});
+
+private:
+    void installNullHere();
+    void installDesktopHere(const DesktopOptions& options);
+
+    template <class Base, class T> static T& put(std::unique_ptr<Base>& slot, std::unique_ptr<T> s) {
+        T& ref = *s;
+        slot = std::move(s);
+        return ref;
+    }
+
+    // Destroyed in reverse: HTTP and sound go first, while the rest still exist.
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<RandomSource> random_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<Lifecycle> lifecycle_;
+    std::unique_ptr<TextEntry> textEntry_;
+    std::unique_ptr<DeviceService> device_;
+    std::unique_ptr<SoundSystem> sound_;
+    std::unique_ptr<HttpClient> http_;
+};
+
+// The one registry.
+Services& services();
+
+}  // namespace engine
