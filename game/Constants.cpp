@@ -59,7 +59,7 @@ void Constants::resetScaling() {
     GAMEBOARDBASESCALE = 1;
     GAMEBOARD_SCALEMIN = 0.5;
     GAMEBOARD_SCALEMAX = 3;
-    TILERECT = ConfigRect{3.5, 3.5, 96, 48};
+    TILERECT = GameRect{3.5, 3.5, 96, 48};
 }
 
 void Constants::setDeviceScaling(DeviceLayout layout) {
@@ -77,7 +77,7 @@ void Constants::setDeviceScaling(DeviceLayout layout) {
     LOGOBASESCALE *= 0.75;
     TIMERBASESCALE *= 0.75;
     // Gaps and size follow the tile scale so the grid stays proportional.
-    TILERECT = ConfigRect{7 * TILEBASESCALE, 7 * TILEBASESCALE, 96 * 2 * TILEBASESCALE, 48 * 2 * TILEBASESCALE};
+    TILERECT = GameRect{7 * TILEBASESCALE, 7 * TILEBASESCALE, 96 * 2 * TILEBASESCALE, 48 * 2 * TILEBASESCALE};
     GAMEBOARDBASESCALE *= 1.5;
     GAMEBOARD_SCALEMIN = 0.5;
     GAMEBOARD_SCALEMAX = 3;
@@ -96,7 +96,7 @@ void Constants::setDeviceScaling(DeviceLayout layout) {
 }
 
 void Constants::centerGameArea(double stageWidth, double stageHeight) {
-    GAMEAREA = ConfigRect{(stageWidth - STAGE_WIDTH) / 2, (stageHeight - STAGE_HEIGHT) / 2, STAGE_WIDTH, STAGE_HEIGHT};
+    GAMEAREA = GameRect{(stageWidth - STAGE_WIDTH) / 2, (stageHeight - STAGE_HEIGHT) / 2, STAGE_WIDTH, STAGE_HEIGHT};
 }
 
 }  // namespace quiblo

@@ -3,19 +3,9 @@
 
 #include <string>
 
+#include "game/core/GameRect.h"
+
 namespace quiblo {
-
-// A rectangle of doubles as the configuration needs it (the design area and the base tile).
-struct ConfigRect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-
-    double centerX() const { return x + width / 2; }
-    double centerY() const { return y + height / 2; }
-    bool operator==(const ConfigRect&) const = default;
-};
 
 // Which set of layout factors the device gets at start-up.
 enum class DeviceLayout { Phone, Tablet };
@@ -37,10 +27,10 @@ public:
     static inline int PLAYERWIDTH = STAGE_WIDTH;
     static inline int PLAYERHEIGHT = STAGE_HEIGHT;
     // The 960 x 640 design area, centred on the stage.
-    static inline ConfigRect GAMEAREA{0, 0, 960, 640};
+    static inline GameRect GAMEAREA{0, 0, 960, 640};
 
     // Base tile: x and y are the gaps between tiles, width and height the tile's size.
-    static inline ConfigRect TILERECT{3.5, 3.5, 96, 48};
+    static inline GameRect TILERECT{3.5, 3.5, 96, 48};
 
     static inline double TILEBASESCALE = 0.5;
     static inline double BGBASESCALE = 0.5;

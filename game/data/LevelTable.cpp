@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/services/Json.h"
 
 namespace quiblo {
 
@@ -318,12 +319,12 @@ bool LevelTable::loadText(std::string_view text, const std::string& name, std::s
         error = "level table " + name + ": file too large";
         return false;
     }
-    // nlohmann's parser does not recurse, so a deeply nested file cannot exhaust the stack.
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        error = "level table " + name + ": not valid JSON";
+    engine::JsonParseResult parsed = engine::parseJson(text, engine::JsonLimits{kMaxFileBytes, 16});
+    if (!parsed) {
+        error = "level table " + name + ": " + parsed.error;
         return false;
     }
+    const json& doc = *parsed.value;
     if (!doc.is_object()) {
         error = "level table " + name + ": not a JSON object";
         return false;
@@ -367,12 +368,12 @@ void LevelTable::clear() {
 }
 
 std::optional<LevelRecord> LevelTable::parseRecord(std::string_view jsonText) {
-    const json doc = json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        engine::log("level table: record is not valid JSON");
+    engine::JsonParseResult parsed = engine::parseJson(jsonText, engine::JsonLimits{kMaxFileBytes, 16});
+    if (!parsed) {
+        engine::log("level table: record: " + parsed.error);
         return std::nullopt;
     }
-    return recordFrom(doc, "record");
+    return recordFrom(*parsed.value, "record");
 }
 
 }  // namespace quiblo

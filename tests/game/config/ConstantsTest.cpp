@@ -48,7 +48,7 @@ TEST_F(ConstantsScaling, PhoneAndTabletLayouts) {
         EXPECT_DOUBLE_EQ(Constants::GAMEBOARDBASESCALE, e.board);
         EXPECT_DOUBLE_EQ(Constants::GAMEBOARD_SCALEMIN, 0.5);
         EXPECT_DOUBLE_EQ(Constants::GAMEBOARD_SCALEMAX, e.scaleMax);
-        EXPECT_EQ(Constants::TILERECT, (ConfigRect{5.25, 5.25, 144, 72}));
+        EXPECT_EQ(Constants::TILERECT, (GameRect{5.25, 5.25, 144, 72}));
     }
 }
 
@@ -57,7 +57,7 @@ TEST_F(ConstantsScaling, ScalingAppliesOnceEvenWhenRepeated) {
     Constants::setDeviceScaling(DeviceLayout::Phone);
     EXPECT_DOUBLE_EQ(Constants::MENUBASESCALE, 1.0);
     EXPECT_DOUBLE_EQ(Constants::TILEBASESCALE, 0.75);
-    EXPECT_EQ(Constants::TILERECT, (ConfigRect{5.25, 5.25, 144, 72}));
+    EXPECT_EQ(Constants::TILERECT, (GameRect{5.25, 5.25, 144, 72}));
 }
 
 TEST_F(ConstantsScaling, BackgroundFollowsTheAssetScale) {
@@ -72,7 +72,7 @@ TEST_F(ConstantsScaling, ResetPutsTheBaseValuesBack) {
     EXPECT_DOUBLE_EQ(Constants::TILEBASESCALE, 0.5);
     EXPECT_DOUBLE_EQ(Constants::MENUBGBASEWIDTH, 0.75);
     EXPECT_DOUBLE_EQ(Constants::GAMEBOARDBASESCALE, 1);
-    EXPECT_EQ(Constants::TILERECT, (ConfigRect{3.5, 3.5, 96, 48}));
+    EXPECT_EQ(Constants::TILERECT, (GameRect{3.5, 3.5, 96, 48}));
 }
 
 TEST(Constants, FixedValuesAndTheCentredDesignArea) {
@@ -81,8 +81,8 @@ TEST(Constants, FixedValuesAndTheCentredDesignArea) {
     EXPECT_EQ(Constants::BUILD_VERSION, "1.1.3");
     EXPECT_EQ(Constants::TOUCHMOVETHRESHOLD, 5);
     Constants::centerGameArea(1136, 640);
-    EXPECT_EQ(Constants::GAMEAREA, (ConfigRect{88, 0, 960, 640}));
-    EXPECT_DOUBLE_EQ(Constants::GAMEAREA.centerX(), 568);
+    EXPECT_EQ(Constants::GAMEAREA, (GameRect{88, 0, 960, 640}));
+    EXPECT_DOUBLE_EQ(Constants::GAMEAREA.center().x, 568);
     Constants::centerGameArea(960, 640);
 }
 
