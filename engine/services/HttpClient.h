@@ -26,6 +26,10 @@ public:
 
     // Calls the callbacks of every request finished since the last call.
     virtual void deliverCompletions() = 0;
+
+    // Forgets a request: its callback is never called (for an owner that goes
+    // away first). Unknown or finished ids are ignored.
+    virtual void cancel(RequestId id) = 0;
 };
 
 }  // namespace engine

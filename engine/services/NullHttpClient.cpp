@@ -9,7 +9,7 @@ RequestId NullHttpClient::post(std::string url, HttpHeaders headers, std::string
                                std::function<void(const HttpResponse&)> onDone) {
     RequestId id = nextId_++;
     requests_.push_back({id, std::move(url), std::move(headers), std::move(body)});
-    pending_.push_back(std::move(onDone));
+    pending_.emplace_back(id, std::move(onDone));
     return id;
 }
 
@@ -17,9 +17,13 @@ void NullHttpClient::deliverCompletions() {
     // A callback may post again; those wait for the next frame.
     auto ready = std::exchange(pending_, {});
     HttpResponse refused{HttpError::Refused, 0, {}, "no network in this build"};
-    for (auto& onDone : ready) {
+    for (auto& [id, onDone] : ready) {
         if (onDone) onDone(refused);
     }
+}
+
+void NullHttpClient::cancel(RequestId id) {
+    std::erase_if(pending_, [id](const auto& entry) { return entry.first == id; });
 }
 
 }  // namespace engine

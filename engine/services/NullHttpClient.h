@@ -22,13 +22,14 @@ public:
     RequestId post(std::string url, HttpHeaders headers, std::string body,
                    std::function<void(const HttpResponse&)> onDone) override;
     void deliverCompletions() override;
+    void cancel(RequestId id) override;
 
     const std::vector<Request>& requests() const { return requests_; }
 
 private:
     RequestId nextId_ = 1;
     std::vector<Request> requests_;
-    std::vector<std::function<void(const HttpResponse&)>> pending_;
+    std::vector<std::pair<RequestId, std::function<void(const HttpResponse&)>>> pending_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/services/Services.h"
 
 #include "engine/core/Log.h"
+#include "engine/services/CurlHttpClient.h"
 #include "engine/services/EmulatedDevice.h"
 #include "engine/services/FileStore.h"
 #include "engine/services/MemoryStore.h"
@@ -63,7 +64,7 @@ void Services::installDesktopHere(const DesktopOptions& options) {
     }
     if (!device_) device_ = std::make_unique<SdlDevice>();
     sound_ = std::make_unique<NullSoundSystem>();
-    http_ = std::make_unique<NullHttpClient>();
+    http_ = std::make_unique<CurlHttpClient>();
 }
 
 Services& services() {
