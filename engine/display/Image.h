@@ -1,0 +1,36 @@
+// An image: one texture drawn at its natural size in points, tinted and with optional smoothing.
+#pragma once
+
+#include <optional>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/display/Texture.h"
+
+namespace engine {
+
+// A null texture draws nothing and measures 0 x 0.
+class Image : public DisplayObject {
+public:
+    explicit Image(TextureRef texture = nullptr);
+
+    void setTexture(TextureRef texture);
+    const TextureRef& texture() const { return texture_; }
+    // Multiplies the texture's colours (white = unchanged); its alpha multiplies too.
+    void setColor(Color c);
+    Color color() const { return color_; }
+    // Overrides the page's smoothing for this image (bitmap-like art may want it off).
+    void setSmoothing(bool on);
+    bool smoothing() const;
+
+    void render(RenderContext& ctx) const override;
+
+protected:
+    Rect localContentBounds() const override;
+    bool smoothingFor(const TexturePage* page) const { return smoothing_ ? *smoothing_ : (page && page->smoothing); }
+
+    TextureRef texture_;
+    Color color_;
+    std::optional<bool> smoothing_;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// The SDL_Renderer backend: batches become SDL_RenderGeometry calls; GPU textures are cached per page.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/RenderBackend.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class TexturePage;
+
+// Works over any SDL_Renderer: the window's GPU renderer or a software renderer drawing into memory.
+class SdlRenderBackend : public RenderBackend {
+public:
+    // Does not take ownership of `renderer` unless `owns` is true.
+    explicit SdlRenderBackend(SDL_Renderer* renderer, bool owns = false);
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    // An accelerated renderer with vsync for the window (falls back to software). nullptr + a log line if
+    // SDL cannot make one.
+    static std::unique_ptr<SdlRenderBackend> createForWindow(SDL_Window* window, bool vsync = true);
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    // Whether endFrame presents (the window does; drawing into memory needs not).
+    void setPresentOnEndFrame(bool present) { present_ = present; }
+
+    void beginFrame(int pixelWidth, int pixelHeight, Color clear) override;
+    void submit(const DrawList& list) override;
+    void endFrame() override;
+    std::shared_ptr<TexturePage> renderToTexture(int pixelWidth, int pixelHeight,
+                                                 const std::function<void(DrawList&)>& fill) override;
+    FrameStats lastFrameStats() const override { return last_; }
+    int outputWidth() const override;
+    int outputHeight() const override;
+    void releaseGpuTextures() override;
+    // Reads the current target's pixels (RGBA8, straight as drawn).
+    bool readPixels(int w, int h, uint8_t* rgba) const;
+    int gpuTextureCount() const { return static_cast<int>(textures_.size()); }
+
+private:
+    struct GpuTexture {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        std::weak_ptr<const TexturePage> page;
+    };
+    SDL_Texture* textureFor(const TexturePage& page);
+    void draw(const DrawList& list, FrameStats& stats);
+    // Drops GPU textures whose page no longer exists.
+    void sweep();
+
+    SDL_Renderer* renderer_;
+    bool owns_;
+    bool present_ = true;
+    FrameStats current_, last_;
+    std::unordered_map<uint64_t, GpuTexture> textures_;
+    int framesSinceSweep_ = 0;
+};
+
+}  // namespace engine
