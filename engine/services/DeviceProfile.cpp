@@ -77,7 +77,9 @@ std::optional<DeviceProfile> androidProfile(const std::string& name) {
     std::string_view rest(name);
     rest.remove_prefix(prefix.size());
     std::string_view dpiText;
+    bool hasDpi = false;
     if (auto at = rest.find('@'); at != std::string_view::npos) {
+        hasDpi = true;
         dpiText = rest.substr(at + 1);
         rest = rest.substr(0, at);
     }
@@ -87,7 +89,7 @@ std::optional<DeviceProfile> androidProfile(const std::string& name) {
         return std::nullopt;
     }
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return std::nullopt;
-    if (!dpiText.empty() && (!parseInt(dpiText, dpi) || dpi <= 0 || dpi > 2000)) return std::nullopt;
+    if (hasDpi && (!parseInt(dpiText, dpi) || dpi <= 0 || dpi > 2000)) return std::nullopt;
     DeviceProfile p;
     p.name = name;
     p.osString = "Linux 3.10.61-android";

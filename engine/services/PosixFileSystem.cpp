@@ -16,6 +16,9 @@ std::string failure(const std::string& what, const std::string& path, int err) {
 
 }  // namespace
 
+int PosixFileSystem::openFile(const char* path, int flags, unsigned mode) {
+    return ::open(path, flags, static_cast<mode_t>(mode));
+}
 long PosixFileSystem::writeSome(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
 int PosixFileSystem::fsyncFile(int fd) { return ::fsync(fd); }
 int PosixFileSystem::renameFile(const char* from, const char* to) { return ::rename(from, to); }
@@ -42,7 +45,7 @@ std::string PosixFileSystem::makeDirectories(const std::string& path) {
 
 std::optional<std::string> PosixFileSystem::readFile(const std::string& path, std::size_t maxBytes, std::string& error) {
     error.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = openFile(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) {
         int err = errno;
         if (err != ENOENT) error = failure("cannot open", path, err);
@@ -71,7 +74,7 @@ std::optional<std::string> PosixFileSystem::readFile(const std::string& path, st
 }
 
 std::string PosixFileSystem::writeFileSynced(const std::string& path, const std::string& data) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = openFile(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return failure("cannot create", path, errno);
     std::size_t done = 0;
     while (done < data.size()) {
@@ -99,7 +102,7 @@ std::string PosixFileSystem::rename(const std::string& from, const std::string& 
 }
 
 std::string PosixFileSystem::syncDirectory(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = openFile(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return failure("cannot open directory", path, errno);
     int rc = fsyncDirectory(fd);
     int err = errno;

@@ -17,6 +17,8 @@ public:
     std::string removeFile(const std::string& path) override;
 
 protected:
+    // open(2); answers the descriptor or -1 with errno set.
+    virtual int openFile(const char* path, int flags, unsigned mode);
     // One write(2) call's worth; answers bytes written or -1 with errno set.
     virtual long writeSome(int fd, const char* data, std::size_t size);
     virtual int fsyncFile(int fd);

@@ -1,0 +1,36 @@
+// The in-memory store double: same rules as the file store, plus planted records and failing saves.
+#include "engine/services/MemoryStore.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+TEST(MemoryStore, PlantedBadRecordIsLoggedAndAbsent) {
+    MemoryStore store;
+    for (const char* text : {"", "{\"a\":", "[1]", "nonsense"}) {
+        store.setRawText("td_quiblo", text);
+        LogCapture log;
+        EXPECT_FALSE(store.load("td_quiblo").has_value()) << text;
+        EXPECT_TRUE(log.contains("\"td_quiblo\"")) << text;
+    }
+}
+
+TEST(MemoryStore, FailingSavesChangeNothing) {
+    MemoryStore store;
+    ASSERT_TRUE(store.save("td_quiblo", {{"Bank", 1}}).ok);
+    store.failSaves("disk full");
+    StoreResult r = store.save("td_quiblo", {{"Bank", 2}});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "disk full");
+    EXPECT_EQ(store.load("td_quiblo"), nlohmann::json({{"Bank", 1}}));
+    store.stopFailing();
+    EXPECT_TRUE(store.save("td_quiblo", {{"Bank", 2}}).ok);
+    EXPECT_EQ(*store.rawText("td_quiblo"), R"({"Bank":2})");
+    EXPECT_EQ(store.saveCount(), 3);
+}
+
+}  // namespace
+}  // namespace engine
