@@ -1,0 +1,13 @@
+// Every texture the game asks for, in one list.
+#pragma once
+
+#include "tools/artgen/TextureSpec.h"
+
+namespace artgen {
+
+class TextureCatalog {
+public:
+    static TextureList build();
+};
+
+}  // namespace artgen
