@@ -7,6 +7,18 @@
 
 namespace engine {
 
+std::optional<AppEvent> SdlLifecycle::appEventOf(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) return AppEvent::FocusGained;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return AppEvent::FocusLost;
+            return std::nullopt;
+        case SDL_APP_WILLENTERBACKGROUND: return AppEvent::WillEnterBackground;
+        case SDL_APP_DIDENTERFOREGROUND: return AppEvent::DidEnterForeground;
+        default: return std::nullopt;
+    }
+}
+
 void SdlLifecycle::keepAwake(bool on) {
     keptAwake_ = on;
     // SDL only acts on this once video is up; the frame loop calls it again then.

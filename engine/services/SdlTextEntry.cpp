@@ -5,21 +5,21 @@
 
 namespace engine {
 
-bool SdlTextEntry::handleEvent(const SDL_Event& event) {
-    if (!isActive()) return false;
+bool SdlTextEntry::deliver(TextEntry& entry, const SDL_Event& event) {
+    if (!entry.isActive()) return false;
     switch (event.type) {
-        case SDL_TEXTINPUT: typeText(event.text.text); return true;
+        case SDL_TEXTINPUT: entry.typeText(event.text.text); return true;
         case SDL_KEYDOWN:
             switch (event.key.keysym.sym) {
-                case SDLK_BACKSPACE: backspace(); return true;
+                case SDLK_BACKSPACE: entry.backspace(); return true;
                 case SDLK_RETURN:
-                case SDLK_KP_ENTER: submit(); return true;
-                case SDLK_ESCAPE: cancel(); return true;
+                case SDLK_KP_ENTER: entry.submit(); return true;
+                case SDLK_ESCAPE: entry.cancel(); return true;
                 case SDLK_v:
                     if ((event.key.keysym.mod & KMOD_CTRL) != 0 && SDL_HasClipboardText()) {
                         char* clip = SDL_GetClipboardText();
                         if (clip != nullptr) {
-                            typeText(clip);
+                            entry.typeText(clip);
                             SDL_free(clip);
                         }
                     }

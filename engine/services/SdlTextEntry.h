@@ -11,7 +11,11 @@ class SdlTextEntry : public TextEntry {
 public:
     // Takes text-input and editing-key events while active; true when the
     // event was used (the frame loop then does not treat it as a key press).
-    bool handleEvent(const SDL_Event& event);
+    bool handleEvent(const SDL_Event& event) { return deliver(*this, event); }
+
+    // The same for any text entry (the frame loop holds a TextEntry&, which is a
+    // double in headless runs).
+    static bool deliver(TextEntry& entry, const SDL_Event& event);
 
 protected:
     void showKeyboard() override;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/services/Clock.h"
+#include "engine/services/DesktopOptions.h"
 #include "engine/services/DeviceService.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/KeyValueStore.h"
@@ -14,15 +15,6 @@
 #include "engine/services/TextEntry.h"
 
 namespace engine {
-
-struct DesktopOptions {
-    // Where the store keeps its records; empty = the player's data directory.
-    std::string dataDirectory;
-    // A device profile to emulate (see DeviceProfile::find); empty = this machine.
-    std::string deviceProfile;
-    // Seed for the random source; 0 = from the OS's entropy.
-    uint64_t randomSeed = 0;
-};
 
 // Starts with the test doubles installed (installNull), so there is always
 // a service behind every accessor. A setter replaces one service and answers

@@ -98,6 +98,21 @@ TEST(SdlDevice, ReportsThisMachinesDisplay) {
     EXPECT_EQ(device.resolution(), (PixelSize{0, 0})) << "no display without video";
 }
 
+TEST(DesktopOptions, DeveloperArgumentsPickDeviceDirectoryAndSeed) {
+    const char* argv[] = {"quiblo", "--device=iPhone8,1", "--fullscreen", "--data-dir=/tmp/q", "--seed=77", nullptr};
+    std::vector<std::string> unused;
+    DesktopOptions o = DesktopOptions::fromArguments(5, argv, &unused);
+    EXPECT_EQ(o.deviceProfile, "iPhone8,1");
+    EXPECT_EQ(o.dataDirectory, "/tmp/q");
+    EXPECT_EQ(o.randomSeed, 77u);
+    EXPECT_EQ(unused, std::vector<std::string>{"--fullscreen"});
+
+    const char* bad[] = {"quiblo", "--seed=lots"};
+    LogCapture log;
+    EXPECT_EQ(DesktopOptions::fromArguments(2, bad).randomSeed, 0u);
+    EXPECT_EQ(log.lineCount(), 1);
+}
+
 TEST(SdlDevice, DesktopInstallCanEmulateAProfile) {
     testing::TempDir dir;
     {

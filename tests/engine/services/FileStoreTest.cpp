@@ -61,6 +61,10 @@ struct BadRecord {
     std::string text;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const BadRecord& c, std::ostream* os) { *os << c.name; }
+
+
 class FileStoreBadRecord : public ::testing::TestWithParam<BadRecord> {};
 
 TEST_P(FileStoreBadRecord, IsLoggedNamingTheRecordAndTreatedAsAbsent) {
@@ -123,6 +127,10 @@ struct Fault {
     bool everyTime;
     int err;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const Fault& c, std::ostream* os) { *os << c.name; }
+
 
 class FileStoreFault : public ::testing::TestWithParam<Fault> {};
 

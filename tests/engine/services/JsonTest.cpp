@@ -13,6 +13,10 @@ struct ParseCase {
     const char* errorPart;  // expected in the error when !ok
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
+
 class JsonParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(JsonParse, AnswersAValueOrAReason) {

@@ -56,6 +56,23 @@ TEST(Lifecycle, RemovedListenerIsNotCalledAndListenersMayRemoveThemselves) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(Lifecycle, SdlFocusAndBackgroundEventsMapToAppEvents) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EXPECT_EQ(SdlLifecycle::appEventOf(e), AppEvent::FocusLost);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    EXPECT_EQ(SdlLifecycle::appEventOf(e), AppEvent::FocusGained);
+    e.window.event = SDL_WINDOWEVENT_MOVED;
+    EXPECT_FALSE(SdlLifecycle::appEventOf(e).has_value());
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    EXPECT_EQ(SdlLifecycle::appEventOf(e), AppEvent::WillEnterBackground);
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    EXPECT_EQ(SdlLifecycle::appEventOf(e), AppEvent::DidEnterForeground);
+    e.type = SDL_MOUSEMOTION;
+    EXPECT_FALSE(SdlLifecycle::appEventOf(e).has_value());
+}
+
 TEST(Lifecycle, OnlyWebAndMailAddressesAreOpenable) {
     struct Case {
         const char* url;
@@ -162,6 +179,9 @@ TEST(TextEntry, SdlEventsDriveTheDesktopEntry) {
 
     entry.begin({"[ENTER CODE HERE]", "", 16}, callbacks(log));
     EXPECT_TRUE(entry.handleEvent(text));
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    EXPECT_FALSE(entry.handleEvent(motion));
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_BACKSPACE;
@@ -171,6 +191,21 @@ TEST(TextEntry, SdlEventsDriveTheDesktopEntry) {
     EXPECT_TRUE(entry.handleEvent(key));
     EXPECT_EQ(log.cancels, 1);
     EXPECT_FALSE(entry.isActive());
+}
+
+TEST(TextEntry, SdlEventsReachAnyEntryThroughDeliver) {
+    NullTextEntry entry;
+    EntryLog log;
+    entry.begin({"", "", 16}, callbacks(log));
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "PIP5", sizeof text.text.text);
+    EXPECT_TRUE(SdlTextEntry::deliver(entry, text));
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_RETURN;
+    EXPECT_TRUE(SdlTextEntry::deliver(entry, key));
+    EXPECT_EQ(log.submitted, "PIP5");
 }
 
 }  // namespace
