@@ -12,6 +12,7 @@
 #include "engine/services/NullTextEntry.h"
 #include "engine/services/SdlDevice.h"
 #include "engine/services/SdlLifecycle.h"
+#include "engine/services/SdlMixerSoundSystem.h"
 #include "engine/services/SdlTextEntry.h"
 #include "engine/services/SeededRandom.h"
 #include "engine/services/SystemClock.h"
@@ -63,7 +64,7 @@ void Services::installDesktopHere(const DesktopOptions& options) {
         }
     }
     if (!device_) device_ = std::make_unique<SdlDevice>();
-    sound_ = std::make_unique<NullSoundSystem>();
+    sound_ = std::make_unique<SdlMixerSoundSystem>();
     http_ = std::make_unique<CurlHttpClient>();
 }
 

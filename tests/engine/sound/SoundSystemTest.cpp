@@ -1,0 +1,244 @@
+// The desktop sound system under the dummy audio driver, and its mixer's samples.
+#include "engine/services/SdlMixerSoundSystem.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "tests/engine/sound/OggWriter.h"
+
+using engine::SdlMixerSoundSystem;
+using engine::SoundHandle;
+using engine::SoundOptions;
+
+namespace {
+
+class SoundFiles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quiblo-sound-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        const std::string a = soundtest::encodeTone({.frequency = 440});
+        ASSERT_GT(a.size(), 1000u);
+        soundtest::writeFile(path("a.ogg"), a);
+        soundtest::writeFile(path("b.ogg"), soundtest::encodeTone({.frequency = 660, .channels = 2}));
+        soundtest::writeFile(path("low-rate.ogg"), soundtest::encodeTone({.frequency = 440, .sampleRate = 22050}));
+        // Four seconds cut short: the headers are whole, the last pages are missing.
+        const std::string longer = soundtest::encodeTone({.seconds = 4.0});
+        soundtest::writeFile(path("cut.ogg"), longer.substr(0, longer.size() * 9 / 10));
+        soundtest::writeFile(path("cut-header.ogg"), a.substr(0, 200));
+        soundtest::writeFile(path("empty.ogg"), "");
+        std::string garbage(4096, '\0');
+        for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919u) >> 3);
+        soundtest::writeFile(path("garbage.ogg"), garbage);
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
+    static std::string path(const std::string& name) { return (dir_ / name).string(); }
+
+    // Mixes `seconds` of output by hand, in device-sized blocks; returns the left channel.
+    static std::vector<float> render(SdlMixerSoundSystem& sound, double seconds) {
+        const int rate = sound.mixer().sampleRate();
+        const int total = static_cast<int>(seconds * rate);
+        std::vector<float> left;
+        std::vector<float> block(2 * 1024);
+        for (int done = 0; done < total; done += 1024) {
+            sound.mixer().mix(block.data(), 1024);
+            for (int i = 0; i < 1024; ++i) left.push_back(block[2 * i]);
+        }
+        return left;
+    }
+    static double rms(const std::vector<float>& s, size_t from = 0) {
+        double sum = 0;
+        for (size_t i = from; i < s.size(); ++i) sum += double(s[i]) * s[i];
+        return s.size() > from ? std::sqrt(sum / double(s.size() - from)) : 0.0;
+    }
+
+    static inline std::filesystem::path dir_;
+};
+
+TEST_F(SoundFiles, TwoTracksCrossFadingReportTheVolumesTheFadesSet) {
+    SdlMixerSoundSystem sound;  // the real device, which is the dummy driver here
+    EXPECT_TRUE(sound.deviceOpen());
+    ASSERT_TRUE(sound.load("1C-gray-full_01", path("a.ogg")));
+    ASSERT_TRUE(sound.load("2B-blue-full_01", path("b.ogg")));
+    sound.update(10'000);
+    const SoundHandle outgoing = sound.play("1C-gray-full_01", "currGroupBG", true, 1.0f);
+    const SoundHandle incoming = sound.play("2B-blue-full_01", "currGroupBG", true, 0.0f);
+    ASSERT_NE(outgoing, 0u);
+    ASSERT_NE(incoming, 0u);
+    sound.fadeOutAndStop(outgoing, 1000);
+    sound.fadeTo(incoming, 0.75f, 1000);
+
+    struct Step {
+        int64_t at;
+        float outgoing;
+        float incoming;
+        bool outgoingPlays;
+    };
+    const Step steps[] = {
+        {0, 1.0f, 0.0f, true},        {250, 0.75f, 0.1875f, true}, {500, 0.5f, 0.375f, true},
+        {999, 0.001f, 0.74925f, true}, {1000, 0.0f, 0.75f, false}, {5000, 0.0f, 0.75f, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.at);
+        sound.update(10'000 + s.at);
+        EXPECT_NEAR(sound.volumeOf(outgoing), s.outgoing, 1e-4);
+        EXPECT_NEAR(sound.volumeOf(incoming), s.incoming, 1e-4);
+        EXPECT_EQ(sound.isPlaying(outgoing), s.outgoingPlays);
+        EXPECT_TRUE(sound.isPlaying(incoming));
+    }
+    EXPECT_EQ(sound.playingIn("currGroupBG"), std::vector<SoundHandle>{incoming});
+}
+
+TEST_F(SoundFiles, TwoTracksSoundAtOnceAtTheirVolumes) {
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    ASSERT_TRUE(sound.load("a", path("a.ogg")));
+    ASSERT_TRUE(sound.load("b", path("b.ogg")));
+    EXPECT_EQ(sound.mixer().activeVoices(), 0) << "loading must not decode";
+
+    const SoundHandle a = sound.play("a", "g", true, 1.0f);
+    const double one = rms(render(sound, 0.3), 2048);
+    EXPECT_NEAR(one, 0.5 / std::sqrt(2.0), 0.04);  // a sine of amplitude 0.5
+
+    const SoundHandle b = sound.play("b", "g", true, 1.0f);
+    const double two = rms(render(sound, 0.3), 2048);
+    EXPECT_NEAR(two, 0.5, 0.05);  // two unrelated sines: the powers add
+    EXPECT_EQ(sound.mixer().activeVoices(), 2);
+
+    sound.stop(b);
+    sound.fadeTo(a, 0.5f, 0);
+    const double half = rms(render(sound, 0.3), 2048);
+    EXPECT_NEAR(half, 0.25 / std::sqrt(2.0), 0.03);
+    EXPECT_EQ(sound.mixer().activeVoices(), 1) << "a stopped voice is released";
+
+    sound.stop(a);
+    render(sound, 0.05);
+    EXPECT_EQ(sound.mixer().activeVoices(), 0);
+    EXPECT_EQ(rms(render(sound, 0.05)), 0.0);
+}
+
+TEST_F(SoundFiles, PausingAGroupHoldsItsSoundAndItsFadesUntilResumed) {
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    ASSERT_TRUE(sound.load("Menu", path("a.ogg")));
+    ASSERT_TRUE(sound.load("quiblo-christmas", path("b.ogg")));
+    sound.update(0);
+    const SoundHandle menu = sound.play("Menu", "menu", true, 1.0f);
+    const SoundHandle puzzle = sound.play("quiblo-christmas", "menu", true, 0.75f);
+    const SoundHandle layer = sound.play("Menu", "currGroupBG", true, 1.0f);
+    sound.fadeTo(menu, 0.0f, 1000);
+    sound.update(500);
+    EXPECT_NEAR(sound.volumeOf(menu), 0.5f, 1e-4);
+
+    sound.pause("menu");
+    EXPECT_TRUE(sound.isPaused(menu));
+    EXPECT_TRUE(sound.isPaused(puzzle));
+    EXPECT_FALSE(sound.isPaused(layer));
+    EXPECT_TRUE(sound.isPlaying(menu)) << "paused is still playing";
+    sound.update(1500);
+    EXPECT_NEAR(sound.volumeOf(menu), 0.5f, 1e-4) << "a paused sound's fade waits";
+
+    sound.stop(layer);
+    render(sound, 0.05);  // the pause ramps down over one block
+    EXPECT_EQ(rms(render(sound, 0.1)), 0.0) << "the paused group is silent";
+
+    sound.resume("menu");
+    EXPECT_FALSE(sound.isPaused(menu));
+    EXPECT_GT(rms(render(sound, 0.1)), 0.1) << "resumed sound is heard again";
+    sound.update(2000);
+    EXPECT_NEAR(sound.volumeOf(menu), 0.0f, 1e-4) << "the fade went on after resuming";
+    EXPECT_NEAR(sound.volumeOf(puzzle), 0.75f, 1e-4);
+}
+
+TEST_F(SoundFiles, AMissingOrBrokenTrackIsLoggedOnceAndPlaysNothing) {
+    const char* files[] = {"missing.ogg", "garbage.ogg", "empty.ogg", "cut-header.ogg"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+        ASSERT_TRUE(sound.load("good", path("a.ogg")));
+        const SoundHandle good = sound.play("good", "g", true, 1.0f);
+        engine::LogCapture log;
+        EXPECT_FALSE(sound.load("track", path(file)));
+        EXPECT_FALSE(sound.has("track"));
+        EXPECT_EQ(sound.play("track", "g", true, 1.0f), 0u);
+        EXPECT_EQ(sound.play("track", "g", false, 1.0f), 0u);
+        EXPECT_EQ(log.lineCount(), 1) << log.text();
+        EXPECT_TRUE(log.contains("track")) << log.text();
+        EXPECT_TRUE(sound.isPlaying(good)) << "other music goes on";
+        EXPECT_EQ(sound.playingIn("g").size(), 1u);
+        EXPECT_GT(rms(render(sound, 0.1), 2048), 0.1);
+    }
+}
+
+TEST_F(SoundFiles, ANameNeverLoadedPlaysNothingAndIsLoggedOnce) {
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    engine::LogCapture log;
+    EXPECT_EQ(sound.play("8B-red-full_01", "currGroupBG", true, 1.0f), 0u);
+    EXPECT_EQ(sound.play("8B-red-full_01", "currGroupBG", true, 1.0f), 0u);
+    EXPECT_EQ(log.lineCount(), 1) << log.text();
+    sound.fadeTo(0, 1.0f, 100);  // operations on "no sound" do nothing
+    sound.pause(SoundHandle{0});
+    sound.stop(SoundHandle{0});
+    EXPECT_EQ(sound.volumeOf(0), 0.0f);
+    EXPECT_FALSE(sound.isPlaying(0));
+}
+
+TEST_F(SoundFiles, ATrackCutShortPlaysWhatItHasAndEnds) {
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    ASSERT_TRUE(sound.load("cut", path("cut.ogg")));
+    sound.update(0);
+    const SoundHandle once = sound.play("cut", "g", false, 1.0f);
+    const SoundHandle looped = sound.play("cut", "g", true, 1.0f);
+    const auto samples = render(sound, 4.0);
+    EXPECT_GT(rms(samples, 0), 0.1);
+    EXPECT_EQ(sound.mixer().activeVoices(), 1) << "the single pass ended, the loop goes on";
+    sound.update(4000);
+    EXPECT_FALSE(sound.isPlaying(once));
+    EXPECT_TRUE(sound.isPlaying(looped));
+}
+
+TEST_F(SoundFiles, ASoundPlayedOnceEndsAfterItsLengthAndALoopGoesOn) {
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    ASSERT_TRUE(sound.load("a", path("a.ogg")));
+    sound.update(0);
+    const SoundHandle once = sound.play("a", "g", false, 1.0f);
+    const SoundHandle loop = sound.play("a", "g", true, 1.0f);
+    sound.update(990);
+    EXPECT_TRUE(sound.isPlaying(once));
+    sound.update(1010);
+    EXPECT_FALSE(sound.isPlaying(once));
+    EXPECT_TRUE(sound.isPlaying(loop));
+
+    // The samples agree: the loop is still heard after the first second.
+    sound.stop(loop);
+    const SoundHandle again = sound.play("a", "g", true, 1.0f);
+    const auto samples = render(sound, 1.6);
+    EXPECT_GT(rms(samples, 44100 + 4410), 0.3);
+    EXPECT_TRUE(sound.isPlaying(again));
+}
+
+TEST_F(SoundFiles, AFileAtAnotherSampleRateKeepsItsPitch) {
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    ASSERT_TRUE(sound.load("low", path("low-rate.ogg")));
+    sound.play("low", "g", true, 1.0f);
+    const auto s = render(sound, 0.6);
+    int crossings = 0;
+    for (size_t i = 4410 + 1; i < 4410 + 22050; ++i) crossings += (s[i - 1] < 0) != (s[i] < 0);
+    EXPECT_NEAR(crossings, 440, 6);  // 440 Hz over half a second crosses zero 440 times
+}
+
+TEST_F(SoundFiles, NoMoreThanSixteenSoundsPlayAtOnce) {
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    ASSERT_TRUE(sound.load("a", path("a.ogg")));
+    for (int i = 0; i < engine::SoundSystemBase::kMaxVoices; ++i) ASSERT_NE(sound.play("a", "g", true, 0.1f), 0u);
+    engine::LogCapture log;
+    EXPECT_EQ(sound.play("a", "g", true, 0.1f), 0u);
+    EXPECT_EQ(log.lineCount(), 1);
+    sound.stop("g");
+    EXPECT_NE(sound.play("a", "g", true, 0.1f), 0u);
+}
+
+}  // namespace
