@@ -1,0 +1,54 @@
+// Reports the game's numbered events and screens to the two analytics back
+// ends, and answers whether the player is in one of the built-in A/B
+// experiments.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace quiblo {
+
+class AnalyticsManager {
+public:
+    struct Experiment {
+        int id;
+        std::string name;
+        std::string status;  // "test", "success", "failed", "inactive" or anything else (dated)
+        int userGroupStart;
+        int userGroupEnd;
+        std::string startDate;  // YYYY-MM-DD
+        std::string endDate;
+    };
+
+    struct UserAttributes {
+        int userGroup = 0;
+        int userSegment = 0;
+        std::string rank;
+    };
+
+    // Once at start-up, after the player data exists.
+    static void init();
+    static void trackEvent(int aid, int dataInt = -1, std::optional<std::string> dataVar = std::nullopt,
+                           int score = -1);
+    static void trackScreen(const std::string& name, const std::string& value);
+    static void startSession();
+    static void endSession();
+    static bool isUserInExperiment(int id);
+
+    static bool isInitialised();
+    static std::string eventName(int aid);
+    // One word of a rank title: the only word, the second of two, else "".
+    static std::string rankWord(const std::string& rankTitle);
+    static const std::map<int, Experiment>& experiments();
+    static const std::optional<UserAttributes>& userAttributes();
+
+    // Forgets everything (tests, and a fresh start-up).
+    static void reset();
+
+private:
+    static void loadUserAttributes();
+    static void applyCustomDimensions();
+};
+
+}  // namespace quiblo
