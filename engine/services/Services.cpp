@@ -1,6 +1,11 @@
 // The service registry and its two standard set-ups.
 #include "engine/services/Services.h"
 
+#include "engine/services/AnalyticsLog.h"
+#include "engine/services/DesktopNotifications.h"
+#include "engine/services/RecordingAnalytics.h"
+#include "engine/services/RecordingNotifications.h"
+
 #include "engine/core/Log.h"
 #include "engine/services/CurlHttpClient.h"
 #include "engine/services/EmulatedDevice.h"
@@ -43,6 +48,8 @@ void Services::installNullHere() {
     device_ = std::make_unique<EmulatedDevice>(*DeviceProfile::find("android-1920x1080"));
     sound_ = std::make_unique<NullSoundSystem>();
     http_ = std::make_unique<NullHttpClient>();
+    notifications_ = std::make_unique<RecordingNotifications>();
+    setAnalytics(std::make_unique<RecordingAnalytics>());
 }
 
 void Services::installDesktopHere(const DesktopOptions& options) {
@@ -66,6 +73,16 @@ void Services::installDesktopHere(const DesktopOptions& options) {
     if (!device_) device_ = std::make_unique<SdlDevice>();
     sound_ = std::make_unique<SdlMixerSoundSystem>();
     http_ = std::make_unique<CurlHttpClient>();
+    // Reminders ask the player once, in a native box; without one, no reminders.
+    Lifecycle* system = lifecycle_.get();
+    notifications_ = std::make_unique<DesktopNotifications>(*store_, *clock_, [system] {
+        bool allowed = false;
+        if (!system->supportsMessageBox()) return false;
+        system->messageBox("Quiblo", "May Quiblo remind you once a day to keep your streak going?",
+                           {"Not now", "Allow"}, [&allowed](int chosen) { allowed = chosen == 1; });
+        return allowed;
+    });
+    setAnalytics(std::make_unique<AnalyticsLog>(dir.empty() ? std::string() : dir + "/analytics.log"));
 }
 
 Services& services() {

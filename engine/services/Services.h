@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/services/AnalyticsClient.h"
 #include "engine/services/Clock.h"
 #include "engine/services/DesktopOptions.h"
 #include "engine/services/DeviceService.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Lifecycle.h"
+#include "engine/services/NotificationService.h"
 #include "engine/services/RandomSource.h"
 #include "engine/services/SoundSystem.h"
 #include "engine/services/TextEntry.h"
@@ -36,6 +38,9 @@ public:
     Lifecycle& system() { return *lifecycle_; }
     TextEntry& textEntry() { return *textEntry_; }
     DeviceService& device() { return *device_; }
+    NotificationService* notifications() { return notifications_.get(); }
+    GameAnalyticsClient* gameAnalytics() { return gameAnalytics_; }
+    WebAnalyticsClient* webAnalytics() { return webAnalytics_; }
 
     template <class T> T& setClock(std::unique_ptr<T> s) { return put(clock_, std::move(s)); }
     template <class T> T& setRandom(std::unique_ptr<T> s) { return put(random_, std::move(s)); }
@@ -45,6 +50,16 @@ public:
     template <class T> T& setLifecycle(std::unique_ptr<T> s) { return put(lifecycle_, std::move(s)); }
     template <class T> T& setTextEntry(std::unique_ptr<T> s) { return put(textEntry_, std::move(s)); }
     template <class T> T& setDevice(std::unique_ptr<T> s) { return put(device_, std::move(s)); }
+    template <class T> T& setNotifications(std::unique_ptr<T> s) { return put(notifications_, std::move(s)); }
+    // One object may serve both analytics back ends (the desktop log and the
+    // recording double do); the registry owns it and hands out both faces.
+    template <class T> T& setAnalytics(std::unique_ptr<T> s) {
+        T& ref = *s;
+        gameAnalytics_ = &ref;
+        webAnalytics_ = &ref;
+        analytics_ = std::move(s);
+        return ref;
+    }
 
     // The doubles on the one registry: VirtualClock, SeededRandom(1), MemoryStore,
     // a null HTTP client and sound system, NullLifecycle, NullTextEntry and an
@@ -70,6 +85,10 @@ private:
     std::unique_ptr<Lifecycle> lifecycle_;
     std::unique_ptr<TextEntry> textEntry_;
     std::unique_ptr<DeviceService> device_;
+    std::unique_ptr<NotificationService> notifications_;
+    std::shared_ptr<void> analytics_;
+    GameAnalyticsClient* gameAnalytics_ = nullptr;
+    WebAnalyticsClient* webAnalytics_ = nullptr;
     std::unique_ptr<SoundSystem> sound_;
     std::unique_ptr<HttpClient> http_;
 };

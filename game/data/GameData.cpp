@@ -545,7 +545,8 @@ int GameData::getCoinPowerUpCost(const std::string& type, int count, bool useAdd
 
 bool GameData::redeemCoinPowerUp(const std::string& type, int count, bool useAddBoosts) {
     int cost = getCoinPowerUpCost(type, count, useAddBoosts);
-    if (cost < 0 || Bank < cost) return false;
+    // NOT_FOR_SALE is a marker, not a price: even a full bank cannot buy it.
+    if (cost < 0 || cost == NOT_FOR_SALE || Bank < cost) return false;
     Bank -= cost;
     if (PaidPowerUp* p = firstPowerUp(type)) {
         p->count = p->count > 0 ? saturatingAdd(p->count, count) : count;

@@ -89,7 +89,13 @@ void NotificationManager::checkPermission() {
             break;
         case engine::NotificationPermission::NotDetermined:
             s->setPermissionListener([] {
-                if (GameData* d = Common::Data.get()) d->NotificationsRequested = true;
+                // The flags are saved whenever they change, also when the
+                // check that follows finds nothing more to change (a refusal).
+                GameData* d = Common::Data.get();
+                if (d && !d->NotificationsRequested) {
+                    d->NotificationsRequested = true;
+                    d->savePlayerData();
+                }
                 checkPermission();
             });
             s->requestPermission();

@@ -1,0 +1,209 @@
+// Launches, restores, the stored form and what survives bad or failing stores.
+#include "PlayerDataFixture.h"
+
+#include "game/data/SavedLevel.h"
+
+using nlohmann::json;
+
+namespace quiblo::testing {
+namespace {
+
+class GameDataStore : public PlayerDataTest {};
+
+TEST_F(GameDataStore, FirstLaunchGrantsOnceAndOpensInPuzzleMode) {
+    GameData& d = launch();
+    EXPECT_EQ(d.GameMode, "PUZZLE");
+    EXPECT_EQ(d.CurrentGroupIndex, 100);
+    EXPECT_EQ(d.Bank, 1000);
+    ASSERT_EQ(d.PaidPowerUps.size(), 3u);
+    EXPECT_EQ(d.PaidPowerUps[0].type, "addtime");
+    EXPECT_EQ(d.PaidPowerUps[1].type, "collapse");
+    EXPECT_EQ(d.PaidPowerUps[2].type, "addtiles");
+    for (const auto& p : d.PaidPowerUps) EXPECT_EQ(p.count, 10);
+    EXPECT_EQ(stored()["firstRun"], true);
+    EXPECT_EQ(Common::LevelType, Common::LEVELTYPE_CHRISTMAS);
+
+    // Second launch: whatever the player has now stays; nothing is granted.
+    d.Bank = 37;
+    d.usePaidPowerUp("collapse");
+    d.savePlayerData();
+    GameData& again = launch();
+    EXPECT_EQ(again.Bank, 37);
+    EXPECT_EQ(again.getPaidPowerUpCount("collapse"), 9);
+}
+
+TEST_F(GameDataStore, ReturningPlayerWithoutFirstRunMarkKeepsBankAndBoosts) {
+    // Written by an older build that did not store firstRun.
+    store->save(GameData::RECORD,
+                {{"player", {{"bank", 420}, {"gamemode", "TIMED"}}},
+                 {"powerupdata", R"([{"type":"addtiles","count":2}])"}});
+    GameData& d = launch();
+    EXPECT_EQ(d.Bank, 420);
+    EXPECT_EQ(d.getPaidPowerUpCount("addtiles"), 2);
+    EXPECT_EQ(d.getPaidPowerUpCount("collapse"), 0);
+    EXPECT_EQ(stored()["firstRun"], true);
+}
+
+TEST_F(GameDataStore, RestoreRulesByTable) {
+    struct Case {
+        const char* name;
+        json player;
+        std::function<void(const GameData&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"bank of 0 is read but not applied", {{"bank", 0}}, [](const GameData& d) { EXPECT_EQ(d.Bank, 0); }},
+        {"negative bank ignored", {{"bank", -50}}, [](const GameData& d) { EXPECT_EQ(d.Bank, 0); }},
+        {"bank as text ignored", {{"bank", "900"}}, [](const GameData& d) { EXPECT_EQ(d.Bank, 0); }},
+        {"huge bank ignored", {{"bank", 1e300}}, [](const GameData& d) { EXPECT_EQ(d.Bank, 0); }},
+        {"bank restored", {{"bank", 250}}, [](const GameData& d) { EXPECT_EQ(d.Bank, 250); }},
+        {"lefthand as text", {{"lefthand", "true"}}, [](const GameData& d) { EXPECT_TRUE(d.LeftHandEnabled); }},
+        {"lefthand as boolean", {{"lefthand", true}}, [](const GameData& d) { EXPECT_TRUE(d.LeftHandEnabled); }},
+        {"lefthand as 1 is not true", {{"lefthand", 1}}, [](const GameData& d) { EXPECT_FALSE(d.LeftHandEnabled); }},
+        {"tutorial flags are inverted",
+         {{"tutorialshown", true}, {"tutorialshownpuzzle", "false"}},
+         [](const GameData& d) {
+             EXPECT_FALSE(d.ShowTutorial);
+             EXPECT_TRUE(d.ShowTutorialPuzzle);
+         }},
+        {"add-boosts reminder inverted", {{"addboostsshow", "true"}},
+         [](const GameData& d) { EXPECT_FALSE(d.ShowAddBoostsReminder); }},
+        {"streak and launch time", {{"gamelaunchlast", 1.5e12}, {"gamelaunchdailycount", 4}},
+         [](const GameData& d) {
+             EXPECT_EQ(d.GameLaunchLast, 1.5e12);
+             EXPECT_EQ(d.GameLaunchDailyCount, 4u);
+         }},
+        {"streak of 0 keeps 1", {{"gamelaunchdailycount", 0}},
+         [](const GameData& d) { EXPECT_EQ(d.GameLaunchDailyCount, 1u); }},
+        {"unknown mode is timed", {{"gamemode", "ZEN"}}, [](const GameData& d) { EXPECT_EQ(d.GameMode, "TIMED"); }},
+        {"restrained mode switched on", {{"gamemoderestrained", "true"}},
+         [](const GameData&) { EXPECT_TRUE(Constants::GAMEMODE_RESTRAINED); }},
+        {"rank restored with its name", {{"rank", 2500}, {"grouprank", 3}},
+         [](const GameData& d) {
+             EXPECT_EQ(d.PlayerRank, 2500);
+             EXPECT_EQ(d.PlayerRankName, "Orange Rookie");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        plantPlayer(c.player);
+        c.check(launch());
+    }
+}
+
+TEST_F(GameDataStore, SavedPlayerObjectHasEveryKeyAsObject) {
+    launch();
+    json p = storedPlayer();
+    ASSERT_TRUE(p.is_object());
+    for (const char* key : {"bank", "lastgroup", "rank", "grouprank", "tutorialshown", "tutorialshownpuzzle",
+                            "tutorialcompleted", "tutorialcompletedpuzzle", "addboostsshow", "gamemoderestrained",
+                            "lefthand", "notificationsrequested", "notificationsenabled", "gamelaunchlast",
+                            "gamelaunchdailycount", "gamemode", "lastgrouptimed", "tutorialsavedgroup"}) {
+        EXPECT_TRUE(p.contains(key)) << key;
+    }
+    EXPECT_TRUE(p["lefthand"].is_boolean());
+    EXPECT_TRUE(p["bank"].is_number());
+    EXPECT_TRUE(stored()["leveldata"].is_string());
+    EXPECT_TRUE(stored()["powerupdata"].is_string());
+}
+
+TEST_F(GameDataStore, RoundTripGivesTheSameState) {
+    GameData& d = launch();
+    d.Levels.push_back(Level{});
+    d.Levels.back().LevelName = "1-0";
+    d.changeGameMode("TIMED");
+    d.recordTutorialShown();
+    d.setGroupIndex(4);
+    d.updateBank(1234);
+    d.updateRank(5678);
+    d.updateGroupRank(4);
+    d.recordLeftHandEnabled(true);
+    d.recordAddBoostsShown();
+    d.recordTutorialCompleted();
+    d.redeemCoinPowerUp("addtime", 5);
+    d.recordAchievement("unlock-blue");
+    d.savePlayerData();
+
+    json leveldata = json::parse(stored()["leveldata"].get<std::string>());
+    ASSERT_EQ(leveldata.size(), 1u);
+    EXPECT_EQ(leveldata[0]["LevelName"], "1-0");
+    EXPECT_EQ(leveldata[0]["HighScore"], SavedLevel::NO_SCORE);
+
+    const std::string mode = d.GameMode;
+    const int bank = d.Bank, rank = d.PlayerRank, addtime = d.getPaidPowerUpCount("addtime");
+    GameData& r = launch();  // d is gone now
+    EXPECT_EQ(r.GameMode, mode);
+    EXPECT_EQ(r.CurrentGroupIndex, 4);
+    EXPECT_EQ(r.LastTimedGroupIndex, 4);
+    EXPECT_EQ(r.Bank, bank);
+    EXPECT_EQ(r.PlayerRank, rank);
+    EXPECT_EQ(r.GroupRank, 4);
+    EXPECT_EQ(r.ShowTutorial, false);
+    EXPECT_EQ(r.TutorialCompleted, true);
+    EXPECT_EQ(r.LeftHandEnabled, true);
+    EXPECT_EQ(r.ShowAddBoostsReminder, false);
+    EXPECT_EQ(r.getPaidPowerUpCount("addtime"), addtime);
+    ASSERT_EQ(r.PlayerAchievements.size(), 1u);
+    EXPECT_EQ(r.PlayerAchievements[0].id, "unlock-blue");
+    EXPECT_EQ(r.PlayerAchievements[0].grouprank, 4);
+}
+
+TEST_F(GameDataStore, BadRecordsGiveDefaultsAndTheNextSaveSucceeds) {
+    struct Case {
+        const char* name;
+        std::string raw;
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", "this is not json"},
+        {"truncated", R"({"player":{"bank":12)"},
+        {"array for the record", "[1,2,3]"},
+        {"array for player", R"({"player":[1,2],"firstRun":true})"},
+        {"player as text", R"({"player":"{\"bank\":5}","firstRun":true})"},
+        {"powerupdata not text", R"({"powerupdata":{"type":"addtime"},"firstRun":true})"},
+        {"powerupdata garbage", R"({"powerupdata":"[{\"type\":","firstRun":true})"},
+        {"achievedata entries without id", R"({"achievedata":"[{\"type\":\"world\"},5,null]","firstRun":true})"},
+        {"leveldata of wrong shape", R"({"leveldata":"{\"a\":1}","firstRun":true})"},
+        {"deep nesting", std::string(5000, '[') + std::string(5000, ']')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        store->setRawText(GameData::RECORD, c.raw);
+        engine::LogCapture log;
+        GameData& d = launch();
+        EXPECT_GE(d.Bank, 0);
+        EXPECT_TRUE(d.PlayerAchievements.empty());
+        d.updateBank(5);
+        d.savePlayerData();
+        EXPECT_EQ(storedPlayer()["bank"], d.Bank);
+        EXPECT_FALSE(log.contains("local storage save failed"));
+    }
+}
+
+TEST_F(GameDataStore, FailedSaveIsLoggedAndTheNextSaveWritesEverything) {
+    GameData& d = launch();
+    store->failSaves("disk full");
+    engine::LogCapture log;
+    d.updateBank(500);
+    d.savePlayerData();
+    EXPECT_TRUE(log.contains("local storage save failed: disk full"));
+    EXPECT_EQ(d.Bank, 1500);
+    EXPECT_EQ(storedPlayer()["bank"], 1000);
+    store->stopFailing();
+    d.recordLeftHandEnabled(true);
+    EXPECT_EQ(storedPlayer()["bank"], 1500);
+}
+
+TEST_F(GameDataStore, UserGroupIsDrawnOnceAndAStoredZeroIsRedrawn) {
+    GameData& d = launch();
+    random->push({0.42, 0.07});
+    EXPECT_EQ(d.getUserAttributes().userGroup, 42);
+    EXPECT_EQ(d.getUserAttributes().userGroup, 42);
+    EXPECT_EQ(random->consumed(), 1u);
+    store->save(GameData::USER_RECORD, {{"userGroup", 0}});
+    EXPECT_EQ(d.getUserAttributes().userGroup, 7);
+    EXPECT_EQ((*store->load(GameData::USER_RECORD))["userGroup"], 7);
+}
+
+}  // namespace
+}  // namespace quiblo::testing
