@@ -1,0 +1,176 @@
+// Text fields: font lookup, cached layout and glyph quads.
+#include "engine/display/TextField.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderContext.h"
+#include "engine/text/FontRegistry.h"
+#include "engine/text/Utf8.h"
+
+#include <cmath>
+#include <set>
+
+namespace engine {
+namespace {
+
+void reportMissingFont(const std::string& name) {
+    // Many fields may name the same missing font; one line says it.
+    static std::set<std::string> reported;
+    if (reported.insert(name).second) log("font not found: " + name);
+}
+
+float sane(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
+
+}  // namespace
+
+TextField::TextField(float width, float height, std::string text, std::string fontName, float fontSize, Color color)
+    : text_(std::move(text)),
+      fontName_(std::move(fontName)),
+      fontSize_(std::isfinite(fontSize) ? fontSize : 0.0f),
+      color_(color),
+      requestedWidth_(sane(width)),
+      requestedHeight_(sane(height)) {}
+
+void TextField::changed() {
+    dirty_ = true;
+    setRequiresRedraw();
+}
+
+void TextField::setText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    changed();
+}
+
+void TextField::setFontName(std::string name) {
+    if (name == fontName_) return;
+    fontName_ = std::move(name);
+    seenRevision_ = -1;
+    changed();
+}
+
+void TextField::setFontSize(float size) {
+    if (!std::isfinite(size)) size = 0;
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    changed();
+}
+
+void TextField::setColor(Color c) {
+    if (c == color_) return;
+    color_ = c;
+    setRequiresRedraw();  // colour is applied when drawing; the layout stays
+}
+
+void TextField::setHAlign(HAlign a) {
+    if (a == hAlign_) return;
+    hAlign_ = a;
+    changed();
+}
+
+void TextField::setVAlign(VAlign a) {
+    if (a == vAlign_) return;
+    vAlign_ = a;
+    changed();
+}
+
+void TextField::setAutoSize(AutoSize a) {
+    if (a == autoSize_) return;
+    autoSize_ = a;
+    changed();
+}
+
+void TextField::setWordWrap(bool on) {
+    if (on == wordWrap_) return;
+    wordWrap_ = on;
+    changed();
+}
+
+void TextField::setBoxSize(float width, float height) {
+    width = sane(width);
+    height = sane(height);
+    if (width == requestedWidth_ && height == requestedHeight_) return;
+    requestedWidth_ = width;
+    requestedHeight_ = height;
+    changed();
+}
+
+void TextField::setFontRegistry(FontRegistry* registry) {
+    registry_ = registry;
+    seenRevision_ = -1;
+    changed();
+}
+
+std::shared_ptr<Font> TextField::font() const {
+    ensureLayout();
+    return font_;
+}
+
+void TextField::ensureLayout() const {
+    FontRegistry& registry = registry_ ? *registry_ : FontRegistry::shared();
+    if (registry.revision() != seenRevision_) {
+        seenRevision_ = registry.revision();
+        auto found = registry.find(fontName_);
+        if (!found) reportMissingFont(fontName_);
+        if (found != font_) {
+            font_ = std::move(found);
+            dirty_ = true;
+        }
+    }
+    if (!dirty_) return;
+    dirty_ = false;
+    TextLayoutOptions options;
+    options.boxWidth = requestedWidth_;
+    options.boxHeight = requestedHeight_;
+    options.size = fontSize_;
+    options.hAlign = hAlign_;
+    options.vAlign = vAlign_;
+    options.autoSize = autoSize_;
+    options.wordWrap = wordWrap_;
+    if (font_) {
+        layout_ = layoutText(*font_, decodeUtf8(text_), options);
+    } else {
+        // Without a font the field keeps its box (or collapses where it would fit its text).
+        layout_ = TextLayoutResult{};
+        const bool wide = autoSize_ == AutoSize::Horizontal || autoSize_ == AutoSize::Both;
+        const bool tall = autoSize_ == AutoSize::Vertical || autoSize_ == AutoSize::Both;
+        layout_.boxWidth = wide ? 0 : requestedWidth_;
+        layout_.boxHeight = tall ? 0 : requestedHeight_;
+    }
+}
+
+float TextField::boxWidth() const {
+    ensureLayout();
+    return layout_.boxWidth;
+}
+
+float TextField::boxHeight() const {
+    ensureLayout();
+    return layout_.boxHeight;
+}
+
+Rect TextField::textBounds() const {
+    ensureLayout();
+    return layout_.textBounds;
+}
+
+int TextField::numLines() const {
+    ensureLayout();
+    return static_cast<int>(layout_.lineWidths.size());
+}
+
+Rect TextField::localContentBounds() const {
+    ensureLayout();
+    return Rect{0, 0, layout_.boxWidth, layout_.boxHeight};
+}
+
+void TextField::render(RenderContext& ctx) const {
+    ensureLayout();
+    if (!font_) return;
+    const bool smoothing = font_->smoothing();
+    for (const PlacedGlyph& g : layout_.glyphs) {
+        const Texture& t = *g.texture;
+        ctx.addQuad(t.page.get(), g.rect, t.uvRect(), color_, smoothing);
+    }
+}
+
+}  // namespace engine
