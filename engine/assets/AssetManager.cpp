@@ -197,11 +197,11 @@ void AssetManager::load(Item& item) {
     }
 }
 
-std::shared_ptr<TexturePage> AssetManager::loadPage(const fs::path& path) const {
+std::shared_ptr<TexturePage> AssetManager::loadPage(const fs::path& path, const std::string& usedBy) const {
     std::string error;
     auto bytes = readFileBytes(path, kMaxImageBytes, error);
     if (!bytes) {
-        log("image " + path.string() + ": " + error);
+        log((usedBy.empty() ? "" : usedBy + ": ") + "image " + path.string() + ": " + error);
         return nullptr;
     }
     static constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -240,7 +240,7 @@ void AssetManager::loadAtlas(const Item& item) {
             "\" leaves the atlas folder; refused");
         return;
     }
-    auto page = loadPage(*pagePath);
+    auto page = loadPage(*pagePath, "texture atlas " + item.path.string());
     if (!page) return;
     const TextureAtlas atlas = TextureAtlas::build(*item.atlas, page, item.path.string());
     for (const auto& [name, texture] : atlas.textures()) addTexture(name, texture, item.path.string());
@@ -265,7 +265,7 @@ void AssetManager::loadBitmapFont(const Item& item) {
             if (const auto it = imagesByPath_.find(*path); it != imagesByPath_.end()) {
                 page = it->second;
             } else if (std::error_code ec; fs::exists(*path, ec)) {
-                if (auto loaded = loadPage(*path)) page = Texture::fromPage(loaded);
+                if (auto loaded = loadPage(*path, "bitmap font " + source)) page = Texture::fromPage(loaded);
                 if (!page) return;  // logged, naming the page file
             }
             // Smoothing off for a page of its own; an atlas page is shared with other art.
@@ -285,7 +285,6 @@ void AssetManager::loadBitmapFont(const Item& item) {
     std::shared_ptr<BitmapFont> font = BitmapFont::create(name, *descriptor, std::move(pages), source);
     if (!font) return;
     fonts().registerBitmapFont(name, std::move(font));
-    bitmapFonts_.insert(name);
 }
 
 TextureRef AssetManager::getTexture(const std::string& name) const {

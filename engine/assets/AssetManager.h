@@ -79,7 +79,7 @@ private:
     void loadAtlas(const Item& item);
     void loadImage(const Item& item);
     void loadBitmapFont(const Item& item);
-    std::shared_ptr<TexturePage> loadPage(const std::filesystem::path& path) const;
+    std::shared_ptr<TexturePage> loadPage(const std::filesystem::path& path, const std::string& usedBy = "") const;
     FontRegistry& fonts() const;
 
     float scaleFactor_;
@@ -92,7 +92,6 @@ private:
 
     std::map<std::string, TextureRef> textures_;
     std::map<std::filesystem::path, TextureRef> imagesByPath_;
-    std::set<std::string> bitmapFonts_;
     std::map<std::string, std::string> sounds_;
     mutable std::set<std::string> reportedAbsent_;
 };

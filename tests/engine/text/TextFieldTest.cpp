@@ -1,0 +1,194 @@
+// Text fields: font lookup by name, cached layout, auto-size through the display object, drawn quads and pixels.
+#include "engine/display/TextField.h"
+
+#include "MonoFont.h"
+#include "engine/core/Log.h"
+#include "engine/display/Stage.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/RenderContext.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/text/FontRegistry.h"
+#include "engine/text/TrueTypeFont.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::AutoSize;
+using engine::HAlign;
+using engine::Rect;
+using engine::VAlign;
+
+const char* kTerminus = "/usr/share/fonts/truetype/terminus/TerminusTTF-4.46.0.ttf";
+
+struct Fixture : ::testing::Test {
+    engine::FontRegistry registry;
+    std::shared_ptr<testing_fonts::MonoFont> mono = std::make_shared<testing_fonts::MonoFont>();
+    void SetUp() override { registry.registerFont("mono", mono); }
+    std::unique_ptr<engine::TextField> field(float w, float h, std::string text, std::string font = "mono",
+                                             float size = 10) {
+        auto f = std::make_unique<engine::TextField>(w, h, std::move(text), std::move(font), size);
+        f->setFontRegistry(&registry);
+        return f;
+    }
+};
+
+using TextFieldTest = Fixture;
+
+TEST_F(TextFieldTest, LaysOutOnlyWhenSomethingChanged) {
+    auto f = field(100, 40, "abc");
+    f->textBounds();
+    const int calls = mono->glyphCalls;
+    EXPECT_GT(calls, 0);
+    f->textBounds();
+    f->setText("abc");
+    f->setColor(engine::Color::rgb(0xFF0000));  // drawing only
+    f->textBounds();
+    EXPECT_EQ(mono->glyphCalls, calls);
+    f->setText("abcd");
+    EXPECT_FLOAT_EQ(f->textBounds().width, 40);
+    EXPECT_GT(mono->glyphCalls, calls);
+}
+
+TEST_F(TextFieldTest, AutoSizeChangesTheBoundsOfTheField) {
+    auto f = field(30, 20, "abc def");
+    f->setAutoSize(AutoSize::Vertical);
+    EXPECT_FLOAT_EQ(f->boxWidth(), 30);
+    EXPECT_FLOAT_EQ(f->boxHeight(), 40);
+    EXPECT_FLOAT_EQ(f->height(), 40);
+    f->setScale(2);
+    EXPECT_FLOAT_EQ(f->height(), 80);
+    f->setScale(1);
+    f->setAutoSize(AutoSize::Horizontal);
+    EXPECT_FLOAT_EQ(f->width(), 70);
+    EXPECT_FLOAT_EQ(f->height(), 20);
+    EXPECT_EQ(f->numLines(), 1);
+}
+
+TEST_F(TextFieldTest, UnknownFontIsLoggedOnceAndPickedUpWhenRegistered) {
+    engine::LogCapture capture;
+    auto a = field(100, 20, "ab", "LaterFont");
+    auto b = field(100, 20, "cd", "LaterFont");
+    EXPECT_EQ(a->font(), nullptr);
+    EXPECT_EQ(b->font(), nullptr);
+    EXPECT_EQ(capture.lineCount(), 1) << capture.text();
+    EXPECT_TRUE(capture.contains("font not found: LaterFont"));
+    engine::DrawList list;
+    engine::RenderContext ctx(list, nullptr, engine::Matrix{});
+    a->render(ctx);
+    EXPECT_EQ(list.quadCount(), 0);
+    registry.registerFont("LaterFont", mono);
+    a->render(ctx);
+    EXPECT_EQ(list.quadCount(), 2);
+}
+
+TEST_F(TextFieldTest, GlyphsBecomeQuadsOfOneBatchWithTheFieldColour) {
+    auto f = field(100, 40, "ab c", "mono", 10);
+    f->setHAlign(HAlign::Left);
+    f->setVAlign(VAlign::Top);
+    f->setColor(engine::Color::rgb(0x336699));
+    engine::DrawList list;
+    engine::RenderContext ctx(list, nullptr, engine::Matrix::translation(5, 7));
+    f->render(ctx);
+    EXPECT_EQ(list.quadCount(), 3);
+    ASSERT_EQ(list.drawCallCount(), 1);
+    EXPECT_FALSE(list.batches()[0].smoothing);
+    const engine::Vertex& first = list.vertices()[0];
+    EXPECT_FLOAT_EQ(first.x, 5 + 1);
+    EXPECT_FLOAT_EQ(first.y, 7 + 2);
+    EXPECT_EQ(first.color, engine::Color::rgb(0x336699));
+}
+
+// A bitmap font whose glyph 'A' is a solid 6 x 10 block on its page.
+std::shared_ptr<engine::BitmapFont> blockFont() {
+    engine::ImageData page(32, 16);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 6; ++x) page.setPixel(x, y, {255, 255, 255, 255});
+    const char* xml = R"(<font><info face="Block" size="10"/><common lineHeight="12" base="10"/>
+        <pages><page id="0" file="block.png"/></pages>
+        <chars><char id="65" x="0" y="0" width="6" height="10" xoffset="0" yoffset="1" xadvance="8"/>
+        <char id="32" x="0" y="0" width="0" height="0" xadvance="8"/></chars></font>)";
+    auto texture = engine::Texture::fromPage(engine::TexturePage::fromImage(std::move(page), 1.0f));
+    return engine::BitmapFont::fromXml("Block", xml, texture, "block.xml");
+}
+
+TEST_F(TextFieldTest, BitmapTextIsDrawnCrispAtTwiceItsSize) {
+    registry.registerBitmapFont("Block", blockFont());
+    engine::Stage stage(100, 50);
+    auto f = field(100, 50, "A A", "Block", 20);
+    f->setHAlign(HAlign::Left);
+    f->setVAlign(VAlign::Top);
+    f->setColor(engine::Color::rgb(0xFF0000));
+    stage.addChild(*f);
+    engine::HeadlessRenderer renderer(100, 50);
+    ASSERT_TRUE(renderer.ok());
+    renderer.render(stage);
+    const engine::ImageData pixels = renderer.readPixels();
+    // Each 'A' is 12 x 20 at (pen, 2); the second starts at 32.
+    for (int x0 : {0, 32}) {
+        EXPECT_EQ(pixels.pixel(x0 + 1, 3), engine::Color::rgb(0xFF0000)) << x0;
+        EXPECT_EQ(pixels.pixel(x0 + 11, 21), engine::Color::rgb(0xFF0000)) << x0;
+        EXPECT_EQ(pixels.pixel(x0 + 12, 10), engine::Color::rgb(0x000000)) << x0;  // past the glyph: no blur
+        EXPECT_EQ(pixels.pixel(x0 + 5, 1), engine::Color::rgb(0x000000)) << x0;
+    }
+    EXPECT_EQ(pixels.pixel(20, 10), engine::Color::rgb(0x000000));  // the space
+}
+
+// The ink of a rendered frame: the bounding box of pixels that are not the background.
+Rect inkBounds(const engine::ImageData& img) {
+    int minX = img.width, minY = img.height, maxX = -1, maxY = -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const engine::Color c = img.pixel(x, y);
+            if (c.r > 40 || c.g > 40 || c.b > 40) {
+                minX = std::min(minX, x), minY = std::min(minY, y);
+                maxX = std::max(maxX, x), maxY = std::max(maxY, y);
+            }
+        }
+    if (maxX < 0) return {};
+    return {static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX - minX + 1),
+            static_cast<float>(maxY - minY + 1)};
+}
+
+TEST_F(TextFieldTest, TrueTypeTextDrawsInsideItsBoundsAtTwoSizes) {
+    ASSERT_TRUE(registry.registerTrueType("FixedSysE", kTerminus));
+    float heights[2] = {};
+    int i = 0;
+    for (float size : {12.0f, 36.0f}) {
+        engine::Stage stage(320, 120);
+        auto f = field(300, 100, "HELLO", "FixedSysE", size);
+        f->setPosition(10, 10);
+        stage.addChild(*f);
+        engine::HeadlessRenderer renderer(320, 120);
+        ASSERT_TRUE(renderer.ok());
+        renderer.render(stage);
+        const Rect ink = inkBounds(renderer.readPixels());
+        const Rect text = f->textBounds();
+        ASSERT_GT(ink.width, 0) << "nothing drawn at size " << size;
+        // The ink lies inside the text block (offset by the field's position), and fills most of its width.
+        EXPECT_GE(ink.x, 10 + text.x - 1) << size;
+        EXPECT_LE(ink.right(), 10 + text.right() + 1) << size;
+        EXPECT_GE(ink.y, 10 + text.y - 1) << size;
+        EXPECT_LE(ink.bottom(), 10 + text.bottom() + 1) << size;
+        EXPECT_GT(ink.width, text.width * 0.7f) << size;
+        heights[i++] = ink.height;
+        // Centred in the box by default.
+        EXPECT_NEAR(text.x + text.width / 2, 150, 0.01);
+        EXPECT_NEAR(text.y + text.height / 2, 50, 0.01);
+    }
+    EXPECT_NEAR(heights[1] / heights[0], 3.0, 0.6);
+}
+
+TEST_F(TextFieldTest, TrueTypeGlyphsOfOneSizeShareOnePage) {
+    ASSERT_TRUE(registry.registerTrueType("FixedSysE", kTerminus));
+    auto f = field(300, 100, "Mixed text, with digits 0123 and \xC3\xA9", "FixedSysE", 24);
+    engine::DrawList list;
+    engine::RenderContext ctx(list, nullptr, engine::Matrix{});
+    f->render(ctx);
+    EXPECT_GT(list.quadCount(), 20);
+    EXPECT_EQ(list.drawCallCount(), 1);
+    EXPECT_TRUE(list.batches()[0].smoothing);
+}
+
+}  // namespace
