@@ -1,0 +1,72 @@
+// One frame, always in the same order: events, touches, clock, HTTP completions, render.
+#pragma once
+
+#include "engine/anim/Juggler.h"
+#include "engine/app/FramePhase.h"
+#include "engine/input/PinchEmulator.h"
+#include "engine/input/TouchProcessor.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+class RenderBackend;
+class Stage;
+
+// Everything the game runs happens inside runFrame, on one thread:
+//   1. events      the platform's queued events (input becomes queued touches)
+//   2. touches     queued touches are delivered to the display list
+//   3. clock       the juggler: tweens, delayed and repeating calls, frame callbacks
+//   4. HTTP        finished requests reach their callbacks
+//   5. render      the stage is drawn
+// Touches see the state the previous frame drew; tweens started by a touch
+// move on in the same frame; HTTP answers land after the clock so a callback
+// that starts a tween sees it begin on the next frame.
+class FrameLoop {
+public:
+    explicit FrameLoop(Stage& stage, RenderBackend* renderer = nullptr);
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
+
+    // Runs one frame of `seconds`. Also advances the services' clock when it
+    // is a virtual one, so a frame-driven test keeps both clocks together.
+    void runFrame(double seconds);
+    // N frames of `seconds` each (headless tests).
+    void runFrames(int count, double seconds = 1.0 / 60.0);
+
+    Stage& stage() { return stage_; }
+    Juggler& juggler() { return juggler_; }
+    TouchProcessor& touches() { return touches_; }
+    PinchEmulator& pinch() { return pinch_; }
+    RenderBackend* renderer() const { return renderer_; }
+    void setRenderer(RenderBackend* renderer) { renderer_ = renderer; }
+
+    // Step 1: the platform's event pump (the App installs SDL's).
+    void setEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
+    // Told at the start of every step (tests check the order; profilers time it).
+    void setPhaseObserver(std::function<void(FramePhase)> observer) { observer_ = std::move(observer); }
+    // Whether to advance a VirtualClock installed in the services (on by default).
+    void setDrivesVirtualClock(bool on) { drivesVirtualClock_ = on; }
+
+    int64_t frameCount() const { return frames_; }
+    double elapsedTime() const { return elapsed_; }
+
+private:
+    void enter(FramePhase phase) {
+        if (observer_) observer_(phase);
+    }
+
+    Stage& stage_;
+    RenderBackend* renderer_;
+    Juggler juggler_;
+    TouchProcessor touches_;
+    PinchEmulator pinch_;
+    std::function<void()> pump_;
+    std::function<void(FramePhase)> observer_;
+    bool drivesVirtualClock_ = true;
+    int64_t frames_ = 0;
+    double elapsed_ = 0.0;
+};
+
+}  // namespace engine
