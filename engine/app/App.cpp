@@ -23,6 +23,10 @@ constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 240;
 
 bool isIndirectTouchDevice(SDL_TouchID device) {
+    // Only ask about devices SDL lists: for unknown ones the query does not return.
+    bool listed = false;
+    for (int i = 0, n = SDL_GetNumTouchDevices(); i < n && !listed; ++i) listed = SDL_GetTouchDevice(i) == device;
+    if (!listed) return false;
     const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(device);
     return type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
 }

@@ -121,6 +121,9 @@ void TouchProcessor::processBatch(std::vector<Pending>& batch) {
             fresh.touch.tapCount = tapCountFor(p.position);
             if (root_ && !rootLife_.expired()) {
                 DisplayObject* hit = root_->hitTest(root_->globalToLocal(p.position));
+                // Outside the stage area (margins, a synthetic finger past the
+                // edge) the touch still belongs to the root.
+                if (!hit && root_->visible() && root_->touchable()) hit = root_;
                 fresh.touch.target = hit;
                 if (hit) fresh.targetLife = hit->lifetimeToken();
             }

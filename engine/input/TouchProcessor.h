@@ -16,8 +16,8 @@ class TouchEvent;
 
 // Input is queued as it arrives and delivered once per frame by
 // advanceTime. A touch that begins is given the top-most touchable object
-// under it (the root's hitTest; untouchable objects are transparent) and keeps
-// it until it ends. Each change is sent as one TouchEvent to the targets of the
+// under it (the root's hitTest; untouchable objects are transparent; the root
+// itself where nothing is hit) and keeps it until it ends. Each change is sent as one TouchEvent to the targets of the
 // touches that changed and then to their ancestors (bubbling), each object at
 // most once per change. Several changes of the same touch queued in one frame
 // (a quick tap) are delivered as separate events, in order.

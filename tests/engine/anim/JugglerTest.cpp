@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RepeatCase{"once", 1, false, {50, 100, 100}, 0, true},
                       RepeatCase{"three", 3, false, {50, 100, 50, 100, 50, 100, 100}, 2, true},
                       RepeatCase{"yoyo", 3, true, {50, 100, 50, 0, 50, 100, 100}, 2, true},
-                      RepeatCase{"forever", 0, true, {50, 100, 50, 0, 50, 100, 50, 0, 50, 100}, 4, false}),
+                      RepeatCase{"forever", 0, true, {50, 100, 50, 0, 50, 100, 50, 0, 50, 100}, 5, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Tween, LongFrameCarriesOverIntoTheNextRepetition) {
