@@ -3,6 +3,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <string_view>
@@ -130,6 +131,27 @@ struct CurlHttpClient::Worker {
     std::vector<RequestId> cancels;
     std::vector<Done> done;
     bool stopping = false;
+    std::atomic<bool> anyDone{false};  // lets an idle frame skip the lock altogether
+
+    // Frame thread only: what could not be handed over yet, because the frame
+    // thread never waits for the lock, and failures found before sending.
+    std::vector<Job> outbox;
+    std::vector<RequestId> outboxCancels;
+    std::vector<Done> failedEarly;
+
+    // Hands the outbox to the worker if the lock is free this instant.
+    void flushOutbox() {
+        if (outbox.empty() && outboxCancels.empty()) return;
+        {
+            std::unique_lock lock(mutex, std::try_to_lock);
+            if (!lock.owns_lock()) return;  // next frame
+            for (Job& j : outbox) incoming.push_back(std::move(j));
+            cancels.insert(cancels.end(), outboxCancels.begin(), outboxCancels.end());
+        }
+        outbox.clear();
+        outboxCancels.clear();
+        wake();
+    }
 
     // Worker thread only.
     std::unordered_map<RequestId, std::unique_ptr<Transfer>> transfers;
@@ -137,6 +159,7 @@ struct CurlHttpClient::Worker {
     void complete(RequestId id, HttpResponse response) {
         std::lock_guard lock(mutex);
         done.push_back({id, std::move(response)});
+        anyDone.store(true);
     }
 
     void wake() {
@@ -315,19 +338,16 @@ RequestId CurlHttpClient::post(std::string url, HttpHeaders headers, std::string
         callbacks_[id] = std::move(onDone);
         for (const auto& header : headers) {
             if (!validHeader(header)) {
-                worker_->complete(id, failure(HttpError::Other, "malformed request header"));
+                worker_->failedEarly.push_back({id, failure(HttpError::Other, "malformed request header")});
                 return id;
             }
         }
         if (!worker_->running) {
-            worker_->complete(id, failure(HttpError::Other, "the HTTP client is unavailable"));
+            worker_->failedEarly.push_back({id, failure(HttpError::Other, "the HTTP client is unavailable")});
             return id;
         }
-        {
-            std::lock_guard lock(worker_->mutex);
-            worker_->incoming.push_back({id, std::move(url), std::move(headers), std::move(body)});
-        }
-        worker_->wake();
+        worker_->outbox.push_back({id, std::move(url), std::move(headers), std::move(body)});
+        worker_->flushOutbox();
     } catch (const std::exception& e) {
         log(std::string("http: could not queue a request: ") + e.what());
         callbacks_.erase(id);
@@ -338,20 +358,24 @@ RequestId CurlHttpClient::post(std::string url, HttpHeaders headers, std::string
 void CurlHttpClient::cancel(RequestId id) {
     if (callbacks_.erase(id) == 0) return;
     if (!worker_->running) return;
-    {
-        std::lock_guard lock(worker_->mutex);
-        worker_->cancels.push_back(id);
-    }
-    worker_->wake();
+    worker_->outboxCancels.push_back(id);
+    worker_->flushOutbox();
 }
 
 void CurlHttpClient::deliverCompletions() {
-    std::vector<Done> batch;
-    {
-        std::lock_guard lock(worker_->mutex);
-        if (worker_->done.empty()) return;
-        batch.swap(worker_->done);
+    worker_->flushOutbox();
+    std::vector<Done> batch = std::move(worker_->failedEarly);
+    worker_->failedEarly.clear();
+    if (worker_->anyDone.load()) {
+        std::unique_lock lock(worker_->mutex, std::try_to_lock);
+        if (lock.owns_lock()) {
+            // Worker results after the early failures: both keep their own order.
+            for (Done& d : worker_->done) batch.push_back(std::move(d));
+            worker_->done.clear();
+            worker_->anyDone.store(false);
+        }
     }
+    if (batch.empty()) return;
     for (Done& d : batch) {
         auto it = callbacks_.find(d.id);
         if (it == callbacks_.end()) continue;  // cancelled meanwhile

@@ -19,9 +19,10 @@ struct HttpBounds {
     std::size_t maxBodyBytes = 64 * 1024;       // longer answers are cut off as TooLarge
 };
 
-// One worker thread owns the curl multi handle and every easy handle; post(),
-// cancel() and deliverCompletions() only touch a short-held queue, so the frame
-// thread never waits on the network. Redirects are not followed, TLS peers and
+// One worker thread owns the curl multi handle and every easy handle. post(),
+// cancel() and deliverCompletions() hand work over with a try-lock and keep it
+// for the next frame if the worker holds the lock, so the frame thread never
+// waits on the worker or the network. Redirects are not followed, TLS peers and
 // host names are always verified, and destruction aborts whatever is in flight.
 class CurlHttpClient final : public HttpClient {
 public:
