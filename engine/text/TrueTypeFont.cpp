@@ -28,13 +28,15 @@ int nextPowerOfTwo(int v) {
 
 }  // namespace
 
+// One pixel size: its SDL_ttf face, its page and its glyphs, all measured in pixels.
 struct TrueTypeFont::Face {
     TTF_Font* ttf = nullptr;
-    float pageScale = 1;  // pixels per point on this face's page
-    float lineSkip = 0, ascent = 0;  // pixels
+    int pixels = 0;
+    float lineSkip = 0, ascent = 0;
     std::shared_ptr<TexturePage> page;
     int shelfX = kGlyphGap, shelfY = kGlyphGap, shelfHeight = 0;
-    std::unordered_map<char32_t, Glyph> glyphs;
+    std::unordered_map<char32_t, Glyph> glyphs;  // offsets and sizes in pixels
+    std::uint64_t lastUse = 0;
     std::unordered_set<char32_t> missing;
     bool reportedFull = false;
 
@@ -73,28 +75,47 @@ TrueTypeFont::~TrueTypeFont() {
     if (ttfReady_) TTF_Quit();
 }
 
-TrueTypeFont::Face* TrueTypeFont::face(float size) {
+int TrueTypeFont::pixelsFor(float size) const {
     size = resolvedSize(size);
     if (!std::isfinite(size)) size = kDefaultSize;
-    const int key = static_cast<int>(std::lround(std::min(size, 100000.0f) * 100));
-    if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
-    if (!ttfReady_) return nullptr;
+    return std::clamp(static_cast<int>(std::lround(std::min(size * pixelScale_, 1.0e6f))), 1, kMaxPixelSize);
+}
 
-    const int pixels = std::clamp(static_cast<int>(std::lround(size * pixelScale_)), 1, kMaxPixelSize);
+float TrueTypeFont::pointsPerPixel(float size) const {
+    size = resolvedSize(size);
+    if (!std::isfinite(size)) size = kDefaultSize;
+    return size / static_cast<float>(pixelsFor(size));
+}
+
+TrueTypeFont::Face* TrueTypeFont::face(float size) {
+    const int pixels = pixelsFor(size);
+    if (auto it = faces_.find(pixels); it != faces_.end()) {
+        it->second->lastUse = ++useClock_;
+        return it->second.get();
+    }
+    if (!ttfReady_) return nullptr;
+    if (faces_.size() >= kMaxFaces) {
+        // A size animated through many values must not keep a page for each: drop the face used
+        // longest ago. Text already laid out with it keeps its page alive and still draws.
+        auto oldest = std::min_element(faces_.begin(), faces_.end(),
+                                       [](const auto& a, const auto& b) { return a.second->lastUse < b.second->lastUse; });
+        faces_.erase(oldest);
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
     TTF_Font* ttf = rw ? TTF_OpenFontRW(rw, 1, pixels) : nullptr;
     if (!ttf) return nullptr;
     auto face = std::make_unique<Face>();
     face->ttf = ttf;
-    face->pageScale = static_cast<float>(pixels) / size;
+    face->pixels = pixels;
+    face->lastUse = ++useClock_;
     face->lineSkip = static_cast<float>(TTF_FontLineSkip(ttf));
     face->ascent = static_cast<float>(TTF_FontAscent(ttf));
     const int lineHeight = std::max(1, TTF_FontHeight(ttf));
     const int width = std::clamp(nextPowerOfTwo(pixels * 16), 256, 2048);
     const int height = std::clamp(nextPowerOfTwo((lineHeight + kGlyphGap) * 4), 64, kMaxPageSide);
-    face->page = TexturePage::blank(width, height, face->pageScale);
+    face->page = TexturePage::blank(width, height, pixelScale_);
     Face* raw = face.get();
-    faces_.emplace(key, std::move(face));
+    faces_.emplace(pixels, std::move(face));
 
     // Most text is ASCII: rasterising it up front keeps the page from changing later.
     std::u32string ascii;
@@ -118,7 +139,7 @@ void TrueTypeFont::prepare(std::u32string_view text, float size) {
             continue;
         }
         Glyph glyph;
-        glyph.xAdvance = static_cast<float>(advance) / f->pageScale;
+        glyph.xAdvance = static_cast<float>(advance);
         SDL_Surface* rendered = TTF_RenderGlyph32_Blended(f->ttf, c, SDL_Color{255, 255, 255, 255});
         SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         if (rendered) SDL_FreeSurface(rendered);
@@ -173,8 +194,8 @@ void TrueTypeFont::prepare(std::u32string_view text, float size) {
             glyph.texture = Texture::fromRegion(
                 f->page, Rect{static_cast<float>(f->shelfX), static_cast<float>(f->shelfY), static_cast<float>(w),
                               static_cast<float>(h)});
-            glyph.width = static_cast<float>(w) / f->pageScale;
-            glyph.height = static_cast<float>(h) / f->pageScale;
+            glyph.width = static_cast<float>(w);
+            glyph.height = static_cast<float>(h);
             f->shelfX += w + kGlyphGap;
             f->shelfHeight = std::max(f->shelfHeight, h);
         }
@@ -185,12 +206,12 @@ void TrueTypeFont::prepare(std::u32string_view text, float size) {
 
 float TrueTypeFont::lineHeight(float size) {
     Face* f = face(size);
-    return f ? f->lineSkip / f->pageScale : 0.0f;
+    return f ? f->lineSkip * pointsPerPixel(size) : 0.0f;
 }
 
 float TrueTypeFont::baseline(float size) {
     Face* f = face(size);
-    return f ? f->ascent / f->pageScale : 0.0f;
+    return f ? f->ascent * pointsPerPixel(size) : 0.0f;
 }
 
 std::optional<Glyph> TrueTypeFont::glyph(char32_t c, float size) {
@@ -206,14 +227,21 @@ std::optional<Glyph> TrueTypeFont::glyph(char32_t c, float size) {
         reportMissingGlyph(c);
         return std::nullopt;
     }
-    return it->second;
+    const float k = pointsPerPixel(size);
+    Glyph g = it->second;
+    g.xOffset *= k;
+    g.yOffset *= k;
+    g.width *= k;
+    g.height *= k;
+    g.xAdvance *= k;
+    return g;
 }
 
 float TrueTypeFont::kerning(char32_t first, char32_t second, float size) {
     Face* f = face(size);
     if (!f) return 0;
     const int k = TTF_GetFontKerningSizeGlyphs32(f->ttf, first, second);
-    return k > 0 || k < 0 ? static_cast<float>(k) / f->pageScale : 0.0f;
+    return k != 0 ? static_cast<float>(k) * pointsPerPixel(size) : 0.0f;
 }
 
 std::shared_ptr<TexturePage> TrueTypeFont::pageFor(float size) {

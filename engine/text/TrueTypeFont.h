@@ -3,13 +3,14 @@
 
 #include "engine/text/Font.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace engine {
 
-// Each size gets its own face and glyph page, so text of one font and size batches into one
+// Each pixel size gets its own face and glyph page, so text of one font and size batches into one
 // draw call like bitmap text. `pixelScale` is output pixels per point (the asset scale): glyphs
 // are rasterised at size x pixelScale pixels and their page carries that scale.
 class TrueTypeFont : public Font {
@@ -32,16 +33,21 @@ public:
 
     static constexpr float kDefaultSize = 12.0f;
     // Bigger requests are rasterised at this many pixels and scaled up.
-    static constexpr int kMaxPixelSize = 512;
+    static constexpr int kMaxPixelSize = 256;
+    // Faces (and pages) kept at once; sizes beyond that replace the one used longest ago.
+    static constexpr std::size_t kMaxFaces = 16;
 
 private:
     struct Face;
     TrueTypeFont(std::string name, std::string bytes, float pixelScale);
     Face* face(float size);
+    int pixelsFor(float size) const;
+    float pointsPerPixel(float size) const;
 
     std::string bytes_;  // the font file; SDL_ttf reads from it for every size
     float pixelScale_;
-    std::map<int, std::unique_ptr<Face>> faces_;  // by size in hundredths of a point
+    std::map<int, std::unique_ptr<Face>> faces_;  // by pixel size
+    std::uint64_t useClock_ = 0;
     bool ttfReady_ = false;
 };
 

@@ -194,3 +194,31 @@ TEST_F(AssetManagerTest, DuplicateNamesKeepTheFirstAndSayWhere) {
 }
 
 }  // namespace
+
+namespace {
+
+// The atlases the art generator writes into the build's install tree load without a complaint.
+TEST(GeneratedAssets, AtlasFoldersOfEveryScaleLoadCleanly) {
+    engine::Services::installNull();
+    const std::filesystem::path base = QUIBLO_RUNTIME_DIR;
+    for (const auto& [folder, scale] : {std::pair{"mobile-assets/0.5x", 2.0f / 3.0f}, std::pair{"mobile-assets/1x", 1.0f},
+                                        std::pair{"mobile-assets/2x", 4.0f / 3.0f}}) {
+        if (!std::filesystem::is_directory(base / folder)) GTEST_SKIP() << "no generated assets in " << base;
+        engine::FontRegistry fonts;
+        engine::AssetManager m(scale, &fonts);
+        m.setBaseDirectory(base);
+        engine::LogCapture capture;
+        m.enqueueFolder(folder);
+        m.loadQueue();
+        EXPECT_EQ(capture.text(), "") << folder;
+        const auto names = m.getTextureNames();
+        EXPECT_FALSE(names.empty()) << folder;
+        for (const auto& name : names) {
+            const auto t = m.getTexture(name);
+            ASSERT_TRUE(t && t->page) << name;
+            EXPECT_FLOAT_EQ(t->page->scale(), scale);
+        }
+    }
+}
+
+}  // namespace

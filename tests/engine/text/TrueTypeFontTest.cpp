@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <unistd.h>
 
@@ -79,6 +80,38 @@ TEST(TrueTypeFont, MissingOrGarbageFileGivesOneLineAndNoFont) {
         EXPECT_TRUE(capture.contains(path)) << capture.text();
     }
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrueTypeFont, AnimatedSizesReuseABoundedNumberOfPages) {
+    auto font = engine::TrueTypeFont::open("FixedSysE", kTerminus);
+    ASSERT_TRUE(font);
+    const auto early = font->glyph(U'Q', 10);
+    ASSERT_TRUE(early && early->texture);
+    std::set<const engine::TexturePage*> pages;
+    for (float size = 10; size < 40; size += 0.25f) pages.insert(font->pageFor(size).get());
+    // One page per whole pixel size, not per requested size.
+    EXPECT_EQ(pages.size(), 30u);
+    // The glyph handed out before its face was dropped still has its pixels.
+    const engine::Rect r = early->texture->region;
+    bool ink = false;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.bottom()); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.right()); ++x)
+            ink = ink || early->texture->page->image().pixel(x, y).a > 0;
+    EXPECT_TRUE(ink);
+}
+
+TEST(TrueTypeFont, HugeSizesAreRasterisedAtTheCapAndScaled) {
+    auto font = engine::TrueTypeFont::open("FixedSysE", kTerminus);
+    ASSERT_TRUE(font);
+    const float capped = font->lineHeight(engine::TrueTypeFont::kMaxPixelSize);
+    EXPECT_NEAR(font->lineHeight(4 * engine::TrueTypeFont::kMaxPixelSize), 4 * capped, 0.01);
+    const auto w = font->glyph(U'W', 4 * engine::TrueTypeFont::kMaxPixelSize);
+    ASSERT_TRUE(w && w->texture);
+    EXPECT_NEAR(w->height, 4 * w->texture->region.height, 0.01);
 }
 
 }  // namespace
