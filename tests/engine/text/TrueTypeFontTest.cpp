@@ -91,10 +91,10 @@ TEST(TrueTypeFont, AnimatedSizesReuseABoundedNumberOfPages) {
     ASSERT_TRUE(font);
     const auto early = font->glyph(U'Q', 10);
     ASSERT_TRUE(early && early->texture);
-    std::set<const engine::TexturePage*> pages;
-    for (float size = 10; size < 40; size += 0.25f) pages.insert(font->pageFor(size).get());
-    // One page per whole pixel size, not per requested size.
-    EXPECT_EQ(pages.size(), 30u);
+    std::set<std::shared_ptr<engine::TexturePage>> pages;
+    for (float size = 10; size <= 40; size += 0.25f) pages.insert(font->pageFor(size));
+    // One page per whole pixel size (10 to 40), not per requested size.
+    EXPECT_EQ(pages.size(), 31u);
     // The glyph handed out before its face was dropped still has its pixels.
     const engine::Rect r = early->texture->region;
     bool ink = false;
