@@ -21,7 +21,7 @@ void DrawList::addQuad(const TexturePage* page, const Vertex (&v)[4], bool smoot
     }
     const int base = b->vertexCount;
     vertices_.insert(vertices_.end(), v, v + 4);
-    const int idx[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
+    const int idx[6] = {base, base + 1, base + 3, base, base + 3, base + 2};
     indices_.insert(indices_.end(), idx, idx + 6);
     b->vertexCount += 4;
     b->indexCount += 6;
