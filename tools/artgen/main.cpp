@@ -3,6 +3,7 @@
 #include "tools/artgen/AtlasBuilder.h"
 #include "tools/artgen/BoardPreview.h"
 #include "tools/artgen/Manifest.h"
+#include "tools/artgen/SplashArt.h"
 #include "tools/artgen/TextureCatalog.h"
 
 #include <cstdio>
@@ -19,7 +20,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string font, out, sheet, splash, preview, manifest;
+    std::string font, out, sheet, splash, preview, manifest, only;
     double scale = 0;
     bool list = false;
     for (int i = 1; i < argc; ++i) {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         if (a == "--splash" && next(splash)) continue;
         if (a == "--preview" && next(preview)) continue;
         if (a == "--manifest" && next(manifest)) continue;
+        if (a == "--only" && next(only)) continue;  // review aid: keep names with this prefix
         if (a == "--list") { list = true; continue; }
         if (a == "--scale" && next(v)) { scale = std::atof(v.c_str()); continue; }
         return usage();
@@ -62,6 +64,13 @@ int main(int argc, char** argv) {
         }
         if (missing) return 1;
     }
+    if (!only.empty()) {
+        artgen::TextureList kept;
+        for (auto& t : textures) {
+            if (t.name.rfind(only, 0) == 0) kept.push_back(t);
+        }
+        textures = kept;
+    }
     if (list) {
         for (const auto& t : textures) std::printf("%s\n", t.name.c_str());
         return 0;
@@ -72,7 +81,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     if (scale > 0) {
         // Pages stay within 2048 x 2048 (4096 for the 2x set).
-        const int page = scale > 1.5 ? 4096 : (scale < 0.75 ? 1024 : 2048);
+        const int page = scale > 1.5 ? 4096 : 2048;
         artgen::AtlasBuilder builder(scale, page, page);
         const artgen::AtlasStats stats = builder.build(textures, out, sheet);
         std::printf("artgen: %gx: %d textures on %d pages, %.1f MB decoded\n", scale, stats.textures, stats.pages,
@@ -80,6 +89,7 @@ int main(int argc, char** argv) {
         if (!stats.ok) rc = 1;
     }
     if (!preview.empty() && !artgen::BoardPreview::write(textures, preview)) rc = 1;
+    if (!splash.empty() && !artgen::SplashArt::writeAll(splash)) rc = 1;
     artgen::ArtFont::release();
     return rc;
 }

@@ -1,0 +1,26 @@
+// Upgrade cards: every boost pack of every shop table with its price, and the video card.
+#pragma once
+
+#include "tools/artgen/TextureSpec.h"
+
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+class CardArt {
+public:
+    static constexpr double kWidth = 100, kHeight = 132;
+
+    struct Card {
+        std::string type;  // "addtiles", "addtime", "collapse" or "pips-reward"
+        int count = 0;     // pack size; 0 for the video card
+        int pips = 0;      // price, or the reward of the video card
+        std::string textureName() const;
+    };
+    // Every card of the eight timed tables and the puzzle table, each texture name once.
+    static std::vector<Card> allCards();
+    static void addAll(TextureList& out);
+};
+
+}  // namespace artgen
