@@ -5,6 +5,7 @@
 
 #include "engine/display/Container.h"
 #include "engine/display/Quad.h"
+#include "engine/input/TouchEvent.h"
 
 using namespace engine;
 
@@ -92,8 +93,8 @@ TEST(Ownership, ListenerMayDestroyTheObjectDuringDispatch) {
         box.removeChild(q);
     });
     q.addTouchListener([&](TouchEvent&) { ++calls; });
-    // The event is only passed through; no listener here reads it.
-    q.dispatchTouch(*reinterpret_cast<TouchEvent*>(&calls));
+    TouchEvent event;
+    q.dispatchTouch(event);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(box.numChildren(), 0);
 }

@@ -1,0 +1,170 @@
+// What frames look like: clipping, tint, alpha down the tree, smoothing, letterboxing, lost textures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "engine/display/ColorMatrixFilter.h"
+#include "engine/display/Image.h"
+#include "engine/display/NineSliceImage.h"
+#include "engine/display/Quad.h"
+#include "engine/display/Stage.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/RenderContext.h"
+
+using namespace engine;
+
+namespace {
+
+TextureRef solid(Color c, int w = 8, int h = 8) { return Texture::fromPage(TexturePage::fromImage(ImageData(w, h, c))); }
+
+class Frame : public ::testing::Test {
+protected:
+    HeadlessRenderer out{64, 64};
+    Stage stage{64, 64};
+    ImageData draw() {
+        out.render(stage);
+        return out.readPixels();
+    }
+};
+
+TEST_F(Frame, ClipRectCutsChildrenInPixels) {
+    Container strip;
+    strip.setPosition(10, 10);
+    strip.setClipRect(Rect{0, 0, 20, 10});
+    Quad wide(60, 30, {255, 0, 0, 255});
+    wide.setPosition(-5, -5);
+    strip.addChild(wide);
+    stage.addChild(strip);
+    const ImageData px = draw();
+    EXPECT_EQ(px.pixel(10, 10), (Color{255, 0, 0, 255}));
+    EXPECT_EQ(px.pixel(29, 19), (Color{255, 0, 0, 255}));
+    EXPECT_EQ(px.pixel(30, 15), (Color{0, 0, 0, 255}));
+    EXPECT_EQ(px.pixel(15, 20), (Color{0, 0, 0, 255}));
+    EXPECT_EQ(px.pixel(9, 15), (Color{0, 0, 0, 255}));
+    // Nested clips intersect.
+    Container inner;
+    inner.setClipRect(Rect{15, 0, 20, 5});
+    strip.addChild(inner);
+    inner.addChild(wide);
+    const ImageData nested = draw();
+    EXPECT_EQ(nested.pixel(27, 12), (Color{255, 0, 0, 255}));
+    EXPECT_EQ(nested.pixel(27, 16), (Color{0, 0, 0, 255}));
+    EXPECT_EQ(nested.pixel(31, 12), (Color{0, 0, 0, 255}));
+}
+
+TEST_F(Frame, RotatedClipIsItsBoundingBox) {
+    DrawList list;
+    RenderContext ctx(list, nullptr, Matrix::translation(32, 32) * Matrix::rotation(std::numbers::pi_v<float> / 4));
+    ctx.pushClip({-5, -5, 10, 10});
+    const auto clip = list.currentClip();
+    ASSERT_TRUE(clip);
+    const float half = 5 * std::sqrt(2.0f);
+    EXPECT_NEAR(clip->x, 32 - half, 1e-4);
+    EXPECT_NEAR(clip->width, 2 * half, 1e-4);
+}
+
+TEST_F(Frame, TintAndAlphaMultiplyDownTheTree) {
+    Container outer, inner;
+    outer.setAlpha(0.5f);
+    inner.setAlpha(0.5f);
+    Image img(solid({255, 255, 255, 255}));
+    img.setColor({255, 0, 0, 255});
+    stage.addChild(outer);
+    outer.addChild(inner);
+    inner.addChild(img);
+    const Color c = draw().pixel(2, 2);
+    EXPECT_NEAR(c.r, 64, 2);  // white tinted red at a quarter opacity over black
+    EXPECT_EQ(c.g, 0);
+    inner.setVisible(false);
+    EXPECT_EQ(draw().pixel(2, 2), (Color{0, 0, 0, 255}));
+}
+
+TEST_F(Frame, SmoothingOffKeepsHardTexelEdges) {
+    ImageData two(2, 1);
+    two.setPixel(0, 0, {0, 0, 0, 255});
+    two.setPixel(1, 0, {255, 255, 255, 255});
+    auto tex = Texture::fromPage(TexturePage::fromImage(two));
+    Image img(tex);
+    img.setScale(16);  // 32 x 16 pixels
+    stage.addChild(img);
+    img.setSmoothing(false);
+    const ImageData hard = draw();
+    EXPECT_EQ(hard.pixel(14, 8).r, 0);
+    EXPECT_EQ(hard.pixel(17, 8).r, 255);
+    img.setSmoothing(true);
+    const ImageData soft = draw();
+    EXPECT_GT(soft.pixel(14, 8).r, 0);
+    EXPECT_LT(soft.pixel(17, 8).r, 255);
+}
+
+TEST_F(Frame, NineSliceDrawsCornersUnstretched) {
+    // A 12 x 12 texture: 4-pixel red border, green centre.
+    ImageData img(12, 12, {255, 0, 0, 255});
+    for (int y = 4; y < 8; ++y)
+        for (int x = 4; x < 8; ++x) img.setPixel(x, y, {0, 255, 0, 255});
+    auto tex = Texture::fromPage(TexturePage::fromImage(img));
+    NineSliceImage panel(tex, {4, 4, 4, 4}, 40, 30);
+    panel.setSmoothing(false);
+    panel.setPosition(5, 5);
+    stage.addChild(panel);
+    const ImageData px = draw();
+    EXPECT_EQ(px.pixel(8, 8), (Color{255, 0, 0, 255}));    // corner
+    EXPECT_EQ(px.pixel(9, 9), (Color{0, 255, 0, 255}));    // centre starts 4 in
+    EXPECT_EQ(px.pixel(40, 30), (Color{0, 255, 0, 255}));  // centre ends 4 before the edge
+    EXPECT_EQ(px.pixel(41, 31), (Color{255, 0, 0, 255}));
+    EXPECT_EQ(px.pixel(45, 20), (Color{0, 0, 0, 255}));
+}
+
+TEST(Letterbox, StageKeepsItsAspectCentredInTheOutput) {
+    HeadlessRenderer out(200, 100);  // twice as wide as the stage's aspect
+    Stage stage(100, 100);
+    stage.color = {0, 0, 255, 255};
+    Quad q(100, 100, {255, 255, 255, 255});
+    stage.addChild(q);
+    out.render(stage);
+    const ImageData px = out.readPixels();
+    EXPECT_EQ(px.pixel(49, 50), (Color{0, 0, 255, 255}));
+    EXPECT_EQ(px.pixel(50, 50), (Color{255, 255, 255, 255}));
+    EXPECT_EQ(px.pixel(149, 50), (Color{255, 255, 255, 255}));
+    EXPECT_EQ(px.pixel(150, 50), (Color{0, 0, 255, 255}));
+    const Point p = stage.pixelsToStage({150, 100}, 200, 100);
+    EXPECT_FLOAT_EQ(p.x, 100);
+    EXPECT_FLOAT_EQ(p.y, 100);
+}
+
+TEST_F(Frame, LostTexturesAreUploadedAgainFromTheirPages) {
+    Image img(solid({10, 200, 30, 255}));
+    stage.addChild(img);
+    const Color before = draw().pixel(3, 3);
+    out.releaseGpuTextures();
+    EXPECT_EQ(draw().pixel(3, 3), before);
+    // A page edited on the CPU is uploaded again.
+    img.texture()->page->editImage().fill({200, 10, 30, 255});
+    EXPECT_EQ(draw().pixel(3, 3), (Color{200, 10, 30, 255}));
+}
+
+TEST_F(Frame, FilterInsideAFlattenedContainer) {
+    Container box;
+    Image img(solid({255, 0, 0, 255}));
+    auto grey = std::make_shared<ColorMatrixFilter>();
+    grey->greyscale();
+    img.setFilter(grey);
+    box.addChild(img);
+    box.flatten();
+    stage.addChild(box);
+    const Color c = draw().pixel(3, 3);
+    EXPECT_EQ(c.r, c.g);
+    EXPECT_NEAR(c.r, 76, 2);
+}
+
+TEST_F(Frame, ImageWithoutTextureDrawsNothing) {
+    Image img(nullptr);
+    stage.addChild(img);
+    EXPECT_EQ(draw().pixel(0, 0), (Color{0, 0, 0, 255}));
+    EXPECT_EQ(out.lastFrameStats().quads, 0);
+    EXPECT_FLOAT_EQ(img.width(), 0);
+}
+
+}  // namespace
