@@ -3,6 +3,7 @@
 
 #include "MonoFont.h"
 #include "engine/core/Log.h"
+#include "engine/display/DropShadowFilter.h"
 #include "engine/display/Stage.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/HeadlessRenderer.h"
@@ -189,6 +190,40 @@ TEST_F(TextFieldTest, TrueTypeGlyphsOfOneSizeShareOnePage) {
     EXPECT_GT(list.quadCount(), 20);
     EXPECT_EQ(list.drawCallCount(), 1);
     EXPECT_TRUE(list.batches()[0].smoothing);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextFieldTest, DropShadowFiltersDrawAroundAndInsideTheText) {
+    registry.registerBitmapFont("Block", blockFont());
+    for (bool inner : {false, true}) {
+        engine::Stage stage(100, 60);
+        auto f = field(60, 40, "A", "Block", 20);
+        f->setHAlign(HAlign::Left);
+        f->setVAlign(VAlign::Top);
+        f->setColor(engine::Color::rgb(0xFF0000));
+        f->setPosition(10, 10);
+        // Cast 4 points straight to the right, sharp, in blue.
+        f->setFilter(std::make_shared<engine::DropShadowFilter>(4, 0, engine::Color::rgb(0x0000FF), 1, 0, 1, 1, inner));
+        stage.addChild(*f);
+        engine::HeadlessRenderer renderer(100, 60);
+        ASSERT_TRUE(renderer.ok());
+        renderer.render(stage);
+        const engine::ImageData px = renderer.readPixels();
+        // The glyph block covers x 10..21, y 12..31.
+        const engine::Color right = px.pixel(23, 20), innerLeft = px.pixel(11, 20), middle = px.pixel(18, 20);
+        if (!inner) {
+            EXPECT_GT(right.b, 200) << "outer shadow right of the glyph";
+            EXPECT_LT(right.r, 60);
+            EXPECT_EQ(middle, engine::Color::rgb(0xFF0000));
+        } else {
+            EXPECT_LT(right.b, 40) << "an inner shadow stays inside the glyph";
+            EXPECT_GT(innerLeft.b, 100) << "inner shadow along the left edge";
+            EXPECT_EQ(middle, engine::Color::rgb(0xFF0000));
+        }
+    }
 }
 
 }  // namespace
