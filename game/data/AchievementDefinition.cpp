@@ -18,7 +18,7 @@ AchievementDefinition world(std::string colour, int group, int reward, std::stri
     d.group = group;
     d.name = "World: " + colour;
     d.title = "Unlock World: " + colour;
-    d.icon = std::string("world") + '-' + lower;  // the trophy texture
+    d.icon = "world-" + lower;
     d.reward = reward;
     d.rewardText = std::move(rewardText);
     d.menuX = x;
@@ -77,7 +77,7 @@ std::vector<AchievementDefinition> buildDefinitions() {
     const auto& ranks = rankLevels();
     for (int i = 0; i < 20; ++i) {
         AchievementDefinition d;
-        d.id = std::string("rank") + '-' + std::to_string(i + 1);
+        d.id = "rank-" + std::to_string(i + 1);
         d.type = "total";
         d.pips = ranks[static_cast<size_t>(i)].rank;
         d.name = ranks[static_cast<size_t>(i)].name;

@@ -51,8 +51,7 @@ std::pair<std::string, std::string> progressionOf(const std::string& label) {
     auto dash = label.find('-');
     std::string world = dash == std::string::npos ? label : label.substr(0, dash);
     std::string level = dash == std::string::npos ? "" : label.substr(dash + 1);
-    auto part = [](const char* kind, const std::string& n) { return std::string(kind) + '-' + n; };
-    return {part("world", world), part("level", level)};
+    return {"world-" + world, "level-" + level};
 }
 
 std::string withoutBuyPrefix(std::string s) {
