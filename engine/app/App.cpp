@@ -446,6 +446,12 @@ void App::pushFocus(bool gained) {
     SDL_PushEvent(&e);
 }
 
+void App::pushBackground(bool entering) {
+    SDL_Event e{};
+    e.type = entering ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&e);
+}
+
 void App::pushQuit() {
     SDL_Event e{};
     e.type = SDL_QUIT;

@@ -86,6 +86,8 @@ public:
     void pushPinchGesture(float x, float y, float distanceChange);
     void pushKey(const std::string& key, bool alt = false, bool ctrl = false);
     void pushFocus(bool gained);
+    // The OS sending the app to the background (true) or bringing it back.
+    void pushBackground(bool entering);
     void pushQuit();
 
 private:

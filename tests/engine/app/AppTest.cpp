@@ -262,3 +262,49 @@ TEST_F(HeadlessApp, DrawsTheStageLetterboxed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeadlessApp, BackgroundEventsReachTheLifecycle) {
+    std::vector<std::string> heard;
+    engine::services().lifecycle().addDeactivationListener([&] { heard.push_back("off"); });
+    engine::services().lifecycle().addActivationListener([&] { heard.push_back("on"); });
+    app->touches().touchBegin(3, 10, 10);
+    app->runFrames(1);
+    app->pushBackground(true);
+    app->runFrames(1);
+    EXPECT_EQ(app->touches().activeTouchCount(), 0);
+    app->pushBackground(false);
+    app->runFrames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"off", "on"}));
+}
+
+// A real window on SDL's dummy video driver: made, sized from the remembered
+// record, drawn, and closed by a quit event.
+TEST(WindowedApp, OpensWithTheRememberedSizeAndQuitsOnClose) {
+    engine::Services::installNull();
+    engine::WindowPrefs{900, 600, false}.save(engine::services().store());
+    AppOptions o;
+    o.stageWidth = 480;
+    o.stageHeight = 320;
+    o.vsync = false;
+    {
+        App app(o);
+        ASSERT_TRUE(app.ok());
+        EXPECT_FALSE(app.headless());
+        std::pair<int, int> size;
+        app.setResizeListener([&](int w, int h) { size = {w, h}; });
+        EXPECT_EQ(size, (std::pair<int, int>{900, 600}));
+        int frames = 0;
+        app.juggler().addFrameCallback([&](double) {
+            if (++frames == 3) app.pushQuit();
+        });
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_GE(frames, 3);
+        EXPECT_LE(frames, 5);
+    }
+    EXPECT_EQ(engine::WindowPrefs::load(engine::services().store()), (engine::WindowPrefs{900, 600, false}));
+    engine::Services::installNull();
+}
+
+}  // namespace
