@@ -75,6 +75,19 @@ DemoScene::~DemoScene() {
     }
 }
 
+int DemoScene::showGameArt(const std::vector<engine::TextureRef>& textures) {
+    int shown = 0;
+    for (const engine::TextureRef& t : textures) {
+        if (shown == 4) break;
+        if (!t || t->width() <= 0 || t->height() <= 0) continue;
+        auto& image = own(*root_, std::make_unique<engine::Image>(t));
+        image.setScale(std::min(56.0f / t->width(), 56.0f / t->height()));
+        image.setPosition(kGameArt.x + shown * 70.0f, kGameArt.y);
+        ++shown;
+    }
+    return shown;
+}
+
 void DemoScene::buildBackground() {
     own(*root_, std::make_unique<engine::TiledImage>(atlas_.get("pattern"), kStageWidth, kStageHeight, 1.0f));
 

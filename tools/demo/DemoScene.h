@@ -3,6 +3,7 @@
 
 #include "engine/anim/Juggler.h"
 #include "engine/core/Geometry.h"
+#include "engine/display/Texture.h"
 #include "tools/demo/DemoAtlas.h"
 
 #include <array>
@@ -37,6 +38,7 @@ public:
     static constexpr int kStripTiles = 12;                          // 90 x 90 each, 100 apart
     static constexpr float kLaneStartX = 500, kLaneEndX = 900;      // tween lanes (gem centres)
     static constexpr float kLaneY[3] = {250, 300, 350};
+    static constexpr engine::Rect kGameArt{660, 535, 280, 60};      // optional row of generated game art
     static constexpr double kTweenSeconds = 1.5;
     static constexpr const char* kLaneTransitions[3] = {"linear", "easeInOut", "easeOutBounce"};
     static constexpr const char* kBitmapFont = "demo-bitmap";
@@ -49,6 +51,10 @@ public:
     ~DemoScene();
     DemoScene(const DemoScene&) = delete;
     DemoScene& operator=(const DemoScene&) = delete;
+
+    // Shows up to four textures (e.g. from the game's generated atlases) in
+    // the kGameArt row, each scaled to fit a 56-point square; answers how many.
+    int showGameArt(const std::vector<engine::TextureRef>& textures);
 
     engine::Container& root() { return *root_; }
     engine::Container& strip() { return *strip_; }

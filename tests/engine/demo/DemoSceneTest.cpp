@@ -6,6 +6,7 @@
 #include "engine/display/Container.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
+#include "engine/display/TexturePage.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/services/Services.h"
 
@@ -201,6 +202,23 @@ TEST_F(DemoShot, TitleCastsAShadow) {
         }
     }
     EXPECT_GT(darkened, 20);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DemoShot, GameArtRowShowsAtMostFourFittedTextures) {
+    auto page = engine::TexturePage::fromImage(engine::ImageData(112, 28, engine::Color::rgb(0xFF00FF)), 1.0f);
+    const engine::TextureRef wide = engine::Texture::fromPage(page);
+    EXPECT_EQ(scene->showGameArt({nullptr, wide, wide, wide, wide, wide}), 4);
+    shoot();
+    // 112 x 28 scaled by 0.5 to fit 56 points: 56 x 14 at each slot.
+    const engine::Rect a = DemoScene::kGameArt;
+    EXPECT_EQ(rgb(a.x + 28, a.y + 7), 0xFF00FFu);
+    EXPECT_EQ(rgb(a.x + 3 * 70 + 28, a.y + 7), 0xFF00FFu);
+    const int below = static_cast<int>(a.y + 20);
+    EXPECT_EQ(rgb(a.x + 28, below), pattern(static_cast<int>(a.x + 28), below));
 }
 
 }  // namespace
