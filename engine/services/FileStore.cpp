@@ -16,31 +16,32 @@ FileStore::FileStore(std::string directory, std::unique_ptr<FileSystem> fs)
 
 std::string FileStore::pathOf(const std::string& record) const { return directory_ + "/" + record + ".json"; }
 
-std::optional<nlohmann::json> FileStore::load(const std::string& record) {
+StoreLoadResult FileStore::read(const std::string& record) {
+    StoreLoadResult result;
     if (!isValidRecordName(record)) {
-        log("store: refused to load record with an invalid name");
-        return std::nullopt;
+        result.error = "record name refused (letters, digits, '_' and '-' only)";
+        return result;
     }
-    if (directory_.empty()) return std::nullopt;
+    if (directory_.empty()) return result;
     try {
         std::string error;
         std::optional<std::string> text = fs_->readFile(pathOf(record), kMaxRecordBytes, error);
         if (!text) {
-            if (!error.empty()) log("store: record \"" + record + "\" could not be read, treated as absent: " + error);
-            return std::nullopt;
+            if (!error.empty()) result.error = "record \"" + record + "\" could not be read: " + error;
+            return result;
         }
         JsonParseResult parsed = parseJson(*text, {kMaxRecordBytes, kMaxRecordDepth});
         if (parsed && !parsed.value->is_object()) parsed = {std::nullopt, "not a JSON object"};
         if (!parsed) {
-            log("store: record \"" + record + "\" in " + pathOf(record) + " does not parse, treated as absent: " +
-                parsed.error);
-            return std::nullopt;
+            result.error = "record \"" + record + "\" in " + pathOf(record) + " does not parse: " + parsed.error;
+            return result;
         }
-        return std::move(parsed.value);
+        result.data = std::move(parsed.value);
     } catch (const std::exception& ex) {
-        log("store: record \"" + record + "\" could not be loaded: " + ex.what());
-        return std::nullopt;
+        result.data.reset();
+        result.error = "record \"" + record + "\" could not be loaded: " + ex.what();
     }
+    return result;
 }
 
 StoreResult FileStore::save(const std::string& record, const nlohmann::json& data) {
@@ -50,7 +51,13 @@ StoreResult FileStore::save(const std::string& record, const nlohmann::json& dat
     try {
         std::string text = dumpJson(data);
         if (text.size() > kMaxRecordBytes) return StoreResult::failure("record is larger than the store accepts");
-        if (std::string e = fs_->makeDirectories(directory_); !e.empty()) return StoreResult::failure(e);
+        bool created = false;
+        if (std::string e = fs_->makeDirectories(directory_, created); !e.empty()) return StoreResult::failure(e);
+        if (created) {
+            // A directory made just now must itself survive a power cut (best effort).
+            std::size_t slash = directory_.rfind('/');
+            if (slash != std::string::npos) fs_->syncDirectory(slash == 0 ? "/" : directory_.substr(0, slash));
+        }
         const std::string path = pathOf(record);
         const std::string temp = path + ".tmp";
         // The old record stays untouched until the rename, which is atomic.

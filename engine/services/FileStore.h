@@ -18,7 +18,7 @@ public:
     // An empty directory means none could be found: loads are absent, saves fail.
     explicit FileStore(std::string directory, std::unique_ptr<FileSystem> fs = nullptr);
 
-    std::optional<nlohmann::json> load(const std::string& record) override;
+    StoreLoadResult read(const std::string& record) override;
     StoreResult save(const std::string& record, const nlohmann::json& data) override;
     StoreResult remove(const std::string& record) override;
 

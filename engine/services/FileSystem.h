@@ -13,7 +13,8 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    virtual std::string makeDirectories(const std::string& path) = 0;
+    // Creates `path` and any missing parents; `created` tells whether anything was made.
+    virtual std::string makeDirectories(const std::string& path, bool& created) = 0;
     // Reads a whole file; nullopt with `error` left empty means it does not exist.
     virtual std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes, std::string& error) = 0;
     // Creates or truncates `path` and writes all of `data` to it, then fsyncs it.

@@ -1,7 +1,15 @@
-// Record-name rules shared by every store.
+// What every store shares: loading with a log line, and the record-name rules.
 #include "engine/services/KeyValueStore.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
+
+std::optional<nlohmann::json> KeyValueStore::load(const std::string& record) {
+    StoreLoadResult result = read(record);
+    if (result.failed()) log("store: " + result.error + "; treated as absent");
+    return std::move(result.data);
+}
 
 bool KeyValueStore::isValidRecordName(const std::string& record) {
     // Names become file names, so nothing that could leave the directory or hide a file.

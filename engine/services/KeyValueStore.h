@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/services/StoreLoadResult.h"
 #include "engine/services/StoreResult.h"
 
 namespace engine {
@@ -17,9 +18,14 @@ class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
 
-    // The stored record, or nullopt if it is absent or does not parse
-    // (the latter with one log line naming the record). Never throws.
-    virtual std::optional<nlohmann::json> load(const std::string& record) = 0;
+    // The stored record; for one that exists but cannot be read or does not
+    // parse (or is not a dictionary), no data and the reason. Logs nothing, so
+    // the caller can write its own line. Never throws.
+    virtual StoreLoadResult read(const std::string& record) = 0;
+
+    // The stored record, or nullopt if it is absent or unusable (the latter
+    // with one log line naming the record). Never throws.
+    virtual std::optional<nlohmann::json> load(const std::string& record);
 
     // Writes the whole record durably. On failure the previous stored
     // version stays intact and loadable. Never throws.

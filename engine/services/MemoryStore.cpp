@@ -1,22 +1,23 @@
 // The in-memory store for tests.
 #include "engine/services/MemoryStore.h"
 
-#include "engine/core/Log.h"
 #include "engine/services/Json.h"
 
 namespace engine {
 
-std::optional<nlohmann::json> MemoryStore::load(const std::string& record) {
+StoreLoadResult MemoryStore::read(const std::string& record) {
     ++loads_;
+    StoreLoadResult result;
     auto it = records_.find(record);
-    if (it == records_.end()) return std::nullopt;
+    if (it == records_.end()) return result;
     JsonParseResult parsed = parseJson(it->second, {kMaxRecordBytes, kMaxRecordDepth});
     if (parsed && !parsed.value->is_object()) parsed = {std::nullopt, "not a JSON object"};
     if (!parsed) {
-        log("store: record \"" + record + "\" is unreadable and treated as absent: " + parsed.error);
-        return std::nullopt;
+        result.error = "record \"" + record + "\" does not parse: " + parsed.error;
+        return result;
     }
-    return std::move(parsed.value);
+    result.data = std::move(parsed.value);
+    return result;
 }
 
 StoreResult MemoryStore::save(const std::string& record, const nlohmann::json& data) {

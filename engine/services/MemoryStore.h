@@ -12,7 +12,7 @@ namespace engine {
 // record (setRawText) and see how loading treats it, and can make saves fail.
 class MemoryStore : public KeyValueStore {
 public:
-    std::optional<nlohmann::json> load(const std::string& record) override;
+    StoreLoadResult read(const std::string& record) override;
     StoreResult save(const std::string& record, const nlohmann::json& data) override;
     StoreResult remove(const std::string& record) override;
 

@@ -24,7 +24,8 @@ int PosixFileSystem::fsyncFile(int fd) { return ::fsync(fd); }
 int PosixFileSystem::renameFile(const char* from, const char* to) { return ::rename(from, to); }
 int PosixFileSystem::fsyncDirectory(int fd) { return ::fsync(fd); }
 
-std::string PosixFileSystem::makeDirectories(const std::string& path) {
+std::string PosixFileSystem::makeDirectories(const std::string& path, bool& created) {
+    created = false;
     if (path.empty()) return "no directory given";
     std::string partial;
     std::size_t pos = 0;
@@ -34,7 +35,10 @@ std::string PosixFileSystem::makeDirectories(const std::string& path) {
         partial = path.substr(0, slash);
         pos = slash + 1;
         if (partial.empty() || partial == ".") continue;
-        if (::mkdir(partial.c_str(), 0700) == 0) continue;
+        if (::mkdir(partial.c_str(), 0700) == 0) {
+            created = true;
+            continue;
+        }
         int err = errno;
         struct stat st {};
         if (err == EEXIST && ::stat(partial.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;

@@ -9,7 +9,7 @@ namespace engine {
 // virtual step is one system call, so a subclass can fail any of them.
 class PosixFileSystem : public FileSystem {
 public:
-    std::string makeDirectories(const std::string& path) override;
+    std::string makeDirectories(const std::string& path, bool& created) override;
     std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes, std::string& error) override;
     std::string writeFileSynced(const std::string& path, const std::string& data) override;
     std::string rename(const std::string& from, const std::string& to) override;

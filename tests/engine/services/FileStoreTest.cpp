@@ -92,6 +92,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecord{"TrailingGarbage", R"({"a":1} {"b":2})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FileStore, ReadGivesTheReasonWithoutLoggingSoTheCallerCanWriteItsOwnLine) {
+    TempDir dir;
+    FileStore store(dir.path());
+    EXPECT_FALSE(store.read("td_quiblo").failed()) << "absent is not a failure";
+    writeRaw(store.pathOf("td_quiblo"), "{\"player\":");
+    LogCapture log;
+    StoreLoadResult r = store.read("td_quiblo");
+    EXPECT_FALSE(r.data.has_value());
+    EXPECT_TRUE(r.failed());
+    EXPECT_NE(r.error.find("\"td_quiblo\""), std::string::npos) << r.error;
+    EXPECT_EQ(log.lineCount(), 0);
+}
+
 TEST(FileStore, WrongTypesInsideARecordAreTheReadersBusiness) {
     // The store hands back any well-formed dictionary; checking field types is left to its reader.
     TempDir dir;

@@ -18,6 +18,16 @@ TEST(MemoryStore, PlantedBadRecordIsLoggedAndAbsent) {
     }
 }
 
+TEST(MemoryStore, ReadReportsWhatLoadLogs) {
+    MemoryStore store;
+    store.setRawText("td_user", "{\"userGroup\":");
+    LogCapture log;
+    StoreLoadResult r = store.read("td_user");
+    EXPECT_TRUE(r.failed());
+    EXPECT_NE(r.error.find("td_user"), std::string::npos);
+    EXPECT_EQ(log.lineCount(), 0);
+}
+
 TEST(MemoryStore, FailingSavesChangeNothing) {
     MemoryStore store;
     ASSERT_TRUE(store.save("td_quiblo", {{"Bank", 1}}).ok);
