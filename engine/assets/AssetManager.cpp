@@ -181,6 +181,7 @@ void AssetManager::loadQueue(const std::function<void(float)>& onProgress) {
 }
 
 void AssetManager::load(Item& item) {
+    if (verbose_) log("loading asset " + item.path.string());
     switch (item.kind) {
         case Kind::Atlas: loadAtlas(item); break;
         case Kind::Image: loadImage(item); break;
@@ -308,6 +309,25 @@ std::vector<std::string> AssetManager::getTextureNames(const std::string& prefix
         out.push_back(it->first);
     }
     return out;
+}
+
+int AssetManager::addRestoreListener(std::function<void()> listener) {
+    restoreListeners_.emplace_back(nextListenerId_, std::move(listener));
+    return nextListenerId_++;
+}
+
+void AssetManager::removeRestoreListener(int id) {
+    std::erase_if(restoreListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void AssetManager::notifyTexturesRestored() {
+    // A listener may remove itself (or others) while being told.
+    const auto listeners = restoreListeners_;
+    for (const auto& [id, listener] : listeners) {
+        const bool stillThere = std::any_of(restoreListeners_.begin(), restoreListeners_.end(),
+                                            [id = id](const auto& l) { return l.first == id; });
+        if (stillThere && listener) listener();
+    }
 }
 
 BitmapFont* AssetManager::getBitmapFont(const std::string& name) const { return fonts().findBitmapFont(name); }

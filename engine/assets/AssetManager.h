@@ -62,6 +62,16 @@ public:
     bool hasSound(const std::string& name) const { return sounds_.count(name) != 0; }
     std::string soundPath(const std::string& name) const;
 
+    // Logs every file as it loads (for a debug build); off by default.
+    void setVerbose(bool on) { verbose_ = on; }
+
+    // Pages keep their pixels on the CPU, so after a lost GPU context the renderer uploads them
+    // again by itself. Whoever rebuilt the context calls notifyTexturesRestored() and the
+    // listeners (a splash waiting for the textures) hear of it.
+    int addRestoreListener(std::function<void()> listener);
+    void removeRestoreListener(int id);
+    void notifyTexturesRestored();
+
     // Adds a texture made elsewhere; false (logged) when the name is taken.
     bool addTexture(const std::string& name, TextureRef texture, const std::string& origin = "");
 
@@ -94,6 +104,9 @@ private:
     std::map<std::filesystem::path, TextureRef> imagesByPath_;
     std::map<std::string, std::string> sounds_;
     mutable std::set<std::string> reportedAbsent_;
+    bool verbose_ = false;
+    std::vector<std::pair<int, std::function<void()>>> restoreListeners_;
+    int nextListenerId_ = 1;
 };
 
 }  // namespace engine

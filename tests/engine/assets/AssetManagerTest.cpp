@@ -180,6 +180,32 @@ TEST_F(AssetManagerTest, TrueTypeFontsAndSoundsAreRegisteredByFileName) {
     EXPECT_EQ(m->soundPath("quiblo-christmas"), "");
 }
 
+TEST_F(AssetManagerTest, RestoreListenersHearOfRestoredTexturesAndMayLeave) {
+    auto m = manager(1.0f);
+    int first = 0, second = 0;
+    int id = 0;
+    id = m->addRestoreListener([&] {
+        ++first;
+        m->removeRestoreListener(id);
+    });
+    m->addRestoreListener([&] { ++second; });
+    m->notifyTexturesRestored();
+    m->notifyTexturesRestored();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+}
+
+TEST_F(AssetManagerTest, VerboseLoadingNamesEachFile) {
+    folder.writePng("v/one.png", 2, 2);
+    auto m = manager(1.0f);
+    m->setVerbose(true);
+    engine::LogCapture capture;
+    m->enqueueFolder("v");
+    m->loadQueue();
+    EXPECT_EQ(capture.lineCount(), 1);
+    EXPECT_TRUE(capture.contains("one.png"));
+}
+
 TEST_F(AssetManagerTest, DuplicateNamesKeepTheFirstAndSayWhere) {
     folder.writePng("d/a/logo.png", 8, 8);
     folder.writePng("d/b/logo.png", 16, 16);
@@ -201,9 +227,9 @@ namespace {
 TEST(GeneratedAssets, AtlasFoldersOfEveryScaleLoadCleanly) {
     engine::Services::installNull();
     const std::filesystem::path base = QUIBLO_RUNTIME_DIR;
+    if (!std::filesystem::is_directory(base / "mobile-assets/1x")) GTEST_SKIP() << "no generated assets in " << base;
     for (const auto& [folder, scale] : {std::pair{"mobile-assets/0.5x", 2.0f / 3.0f}, std::pair{"mobile-assets/1x", 1.0f},
                                         std::pair{"mobile-assets/2x", 4.0f / 3.0f}}) {
-        if (!std::filesystem::is_directory(base / folder)) GTEST_SKIP() << "no generated assets in " << base;
         engine::FontRegistry fonts;
         engine::AssetManager m(scale, &fonts);
         m.setBaseDirectory(base);
@@ -218,6 +244,17 @@ TEST(GeneratedAssets, AtlasFoldersOfEveryScaleLoadCleanly) {
             ASSERT_TRUE(t && t->page) << name;
             EXPECT_FLOAT_EQ(t->page->scale(), scale);
         }
+    }
+    // The font and music folders, once their generators write them, load cleanly too.
+    for (const char* folder : {"mobile-assets/fonts-atlas", "mobile-assets/mp3-tracks"}) {
+        if (!std::filesystem::is_directory(base / folder)) continue;
+        engine::FontRegistry fonts;
+        engine::AssetManager m(1.0f, &fonts);
+        m.setBaseDirectory(base);
+        engine::LogCapture capture;
+        m.enqueueFolder(folder);
+        m.loadQueue();
+        EXPECT_EQ(capture.text(), "") << folder;
     }
 }
 
