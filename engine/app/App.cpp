@@ -179,6 +179,8 @@ void App::setFullscreen(bool on) {
         log(std::string("fullscreen switch failed: ") + SDL_GetError());
         return;
     }
+    // Back to the remembered windowed size, whatever the platform restores.
+    if (window_ && !on && prefs_.hasSize()) SDL_SetWindowSize(window_, prefs_.width, prefs_.height);
     prefs_.fullscreen = on;
     savePrefs();
     // Lifting fingers: the stage moves under them.
@@ -231,7 +233,8 @@ void App::handleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            rememberWindowSize();
+            // The windowed size is read when it matters (going fullscreen, closing):
+            // size events from a fullscreen switch may arrive after it is undone.
             outputChanged();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -297,7 +297,16 @@ TEST(WindowedApp, OpensWithTheRememberedSizeAndQuitsOnClose) {
         EXPECT_EQ(size, (std::pair<int, int>{900, 600}));
         int frames = 0;
         app.juggler().addFrameCallback([&](double) {
-            if (++frames == 3) app.pushQuit();
+            ++frames;
+            if (frames == 1) app.pushKey("F11");
+            if (frames == 2) {
+                EXPECT_TRUE(app.isFullscreen());
+                app.pushKey("Return", /*alt=*/true);
+            }
+            if (frames == 3) {
+                EXPECT_FALSE(app.isFullscreen());
+                app.pushQuit();
+            }
         });
         EXPECT_EQ(app.run(), 0);
         EXPECT_GE(frames, 3);
