@@ -1,9 +1,12 @@
 // Cost of one crash-safe flush of a 10 KB record (write, fsync, rename, directory fsync).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/services/FileStore.h"
 
@@ -29,12 +32,23 @@ void BM_FlushTenKilobyteRecord(benchmark::State& state) {
     state.counters["record_bytes"] = static_cast<double>(record.dump().size());
     int64_t gen = 0;
     nlohmann::json changing = record;
+    // Each flush is timed on its own: the target is on the median flush, which
+    // the mean of a run hides when another program's disk writes stall a few.
+    std::vector<double> millis;
     for (auto _ : state) {
         changing["player"]["Bank"] = ++gen;
-        if (!store.save("td_quiblo", changing).ok) {
+        auto start = std::chrono::steady_clock::now();
+        bool ok = store.save("td_quiblo", changing).ok;
+        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (!ok) {
             state.SkipWithError("save failed");
             break;
         }
+    }
+    if (!millis.empty()) {
+        std::sort(millis.begin(), millis.end());
+        state.counters["median_ms"] = millis[millis.size() / 2];
+        state.counters["p95_ms"] = millis[millis.size() * 95 / 100];
     }
     std::error_code ec;
     std::filesystem::remove_all(base, ec);

@@ -25,10 +25,12 @@ std::size_t codePoints(const std::string& s) {
 
 void TextEntry::begin(const TextEntryOptions& options, Callbacks callbacks) {
     options_ = options;
-    callbacks_ = std::move(callbacks);
+    callbacks_ = {};
     text_.clear();
     active_ = true;
+    // The initial text goes through the same cleaning, but is not an edit to report.
     typeText(options.initialText);
+    callbacks_ = std::move(callbacks);
     showKeyboard();
 }
 

@@ -156,6 +156,17 @@ TEST(TextEntry, EditsWithinTheLengthCapAndSubmits) {
     EXPECT_EQ(log.changes.back(), "ABCDE");
 }
 
+TEST(TextEntry, InitialTextIsCleanedAndCappedButNotReportedAsAnEdit) {
+    NullTextEntry entry;
+    EntryLog log;
+    entry.begin({"[ENTER CODE HERE]", "AB\nCDEFG", 4}, callbacks(log));
+    EXPECT_EQ(entry.text(), "ABCD");
+    EXPECT_TRUE(log.changes.empty());
+    entry.cancel();
+    EXPECT_EQ(log.cancels, 1);
+    EXPECT_TRUE(log.submitted.empty());
+}
+
 TEST(TextEntry, CountsCharactersNotBytesAndDropsBrokenUtf8) {
     NullTextEntry entry;
     EntryLog log;
