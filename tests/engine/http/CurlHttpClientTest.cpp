@@ -94,19 +94,24 @@ TEST(CurlHttpClient, EveryKindOfAnswerEndsWithItsResultWithinItsBound) {
     server.route("/redirect", LoopbackServer::respond(302, "", "Location: /ok-after-redirect\r\n"));
     server.route("/ok-after-redirect", LoopbackServer::respond(200, "followed"));
 
+    httptest::UnansweredPort unanswered;
     const std::string refused = "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/x";
     const std::string tlsToPlain = "https://127.0.0.1:" + std::to_string(server.port()) + "/ok";
 
+    const HttpBounds bounds = shortBounds();
     struct Case {
         const char* name;
         std::string url;
         HttpError error;
         int status;
         std::optional<std::string> body;  // checked when set
+        std::chrono::milliseconds bound{0};  // the bound that must end it; 0: the total one
     };
     const std::vector<Case> cases = {
         {"success", server.url("/ok"), HttpError::None, 200, R"({"status":"success"})"},
         {"refused", refused, HttpError::Refused, 0, std::nullopt},
+        {"connection never accepted", "http://127.0.0.1:" + std::to_string(unanswered.port()) + "/x",
+         HttpError::Timeout, 0, "", bounds.connectTimeout},
         {"never answers", server.url("/silent"), HttpError::Timeout, 0, std::nullopt},
         {"stalls mid-body", server.url("/stall"), HttpError::Timeout, 200, ""},
         {"trickles a byte a second", server.url("/trickle"), HttpError::Timeout, 200, ""},
@@ -120,7 +125,6 @@ TEST(CurlHttpClient, EveryKindOfAnswerEndsWithItsResultWithinItsBound) {
         {"TLS to a plain server", tlsToPlain, HttpError::Tls, 0, ""},
     };
 
-    const HttpBounds bounds = shortBounds();
     CurlHttpClient client(bounds);
     std::vector<Outcome> outcomes(cases.size());
     engine::LogCapture log;
@@ -137,9 +141,9 @@ TEST(CurlHttpClient, EveryKindOfAnswerEndsWithItsResultWithinItsBound) {
     int frames = 0;
     const auto longestFrame = runFrames(client, outcomes, 10s, &frames);
 
-    // Every request ends by the total bound plus a second of slack, whatever the server does.
-    const double limit = seconds(bounds.totalTimeout) + 1.0;
+    // Every request ends within its bound plus a second of slack, whatever the server does.
     for (size_t i = 0; i < cases.size(); ++i) {
+        const double limit = seconds(cases[i].bound.count() ? cases[i].bound : bounds.totalTimeout) + 1.0;
         SCOPED_TRACE(cases[i].name);
         ASSERT_TRUE(outcomes[i].response.has_value()) << "no completion";
         const HttpResponse& r = *outcomes[i].response;
@@ -157,7 +161,7 @@ TEST(CurlHttpClient, EveryKindOfAnswerEndsWithItsResultWithinItsBound) {
     EXPECT_GT(frames, 20);
     EXPECT_LT(seconds(longestFrame), 0.25);
     // One log line per failure and per error status; none for the plain successes.
-    EXPECT_EQ(log.lineCount(), 10) << log.text();
+    EXPECT_EQ(log.lineCount(), 11) << log.text();
     EXPECT_TRUE(log.contains("answered status 500")) << log.text();
 }
 

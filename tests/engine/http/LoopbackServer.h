@@ -82,4 +82,20 @@ private:
     std::thread acceptor_;
 };
 
+// A loopback port whose accept queue is full and never drained, so a new
+// connection's handshake is never completed: the connect time-out's case.
+class UnansweredPort {
+public:
+    UnansweredPort();
+    ~UnansweredPort();
+    UnansweredPort(const UnansweredPort&) = delete;
+    UnansweredPort& operator=(const UnansweredPort&) = delete;
+    int port() const { return port_; }
+
+private:
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::vector<int> fillers_;
+};
+
 }  // namespace httptest
