@@ -131,25 +131,32 @@ struct CurlHttpClient::Worker {
     std::vector<RequestId> cancels;
     std::vector<Done> done;
     bool stopping = false;
+    std::atomic<bool> broken{false};   // the worker died; every request fails at once
     std::atomic<bool> anyDone{false};  // lets an idle frame skip the lock altogether
 
-    // Frame thread only: what could not be handed over yet, because the frame
-    // thread never waits for the lock, and failures found before sending.
-    std::vector<Job> outbox;
-    std::vector<RequestId> outboxCancels;
+    // Frame thread only: failures found before anything was sent.
     std::vector<Done> failedEarly;
 
-    // Hands the outbox to the worker if the lock is free this instant.
-    void flushOutbox() {
-        if (outbox.empty() && outboxCancels.empty()) return;
+    // Frame thread: queues a job. The worker holds the lock only to swap
+    // vectors, so this waits a few instructions at most.
+    void submit(Job job) {
         {
-            std::unique_lock lock(mutex, std::try_to_lock);
-            if (!lock.owns_lock()) return;  // next frame
-            for (Job& j : outbox) incoming.push_back(std::move(j));
-            cancels.insert(cancels.end(), outboxCancels.begin(), outboxCancels.end());
+            std::lock_guard lock(mutex);
+            if (!broken.load()) {
+                incoming.push_back(std::move(job));
+            } else {
+                done.push_back({job.id, failure(HttpError::Other, "the HTTP worker stopped")});
+                anyDone.store(true);
+            }
         }
-        outbox.clear();
-        outboxCancels.clear();
+        wake();
+    }
+
+    void submitCancel(RequestId id) {
+        {
+            std::lock_guard lock(mutex);
+            cancels.push_back(id);
+        }
         wake();
     }
 
@@ -292,11 +299,23 @@ struct CurlHttpClient::Worker {
     void runGuarded() {
         try {
             run();
+            return;
         } catch (const std::exception& e) {
             log(std::string("http: worker stopped: ") + e.what());
         } catch (...) {
             log("http: worker stopped");
         }
+        // Nothing may wait for ever on a dead worker: fail what it held.
+        std::lock_guard lock(mutex);
+        broken.store(true);
+        for (auto& [id, t] : transfers) {
+            curl_multi_remove_handle(multi, t->easy);
+            done.push_back({id, failure(HttpError::Other, "the HTTP worker stopped")});
+        }
+        transfers.clear();
+        for (Job& j : incoming) done.push_back({j.id, failure(HttpError::Other, "the HTTP worker stopped")});
+        incoming.clear();
+        anyDone.store(true);
     }
 };
 
@@ -346,8 +365,7 @@ RequestId CurlHttpClient::post(std::string url, HttpHeaders headers, std::string
             worker_->failedEarly.push_back({id, failure(HttpError::Other, "the HTTP client is unavailable")});
             return id;
         }
-        worker_->outbox.push_back({id, std::move(url), std::move(headers), std::move(body)});
-        worker_->flushOutbox();
+        worker_->submit({id, std::move(url), std::move(headers), std::move(body)});
     } catch (const std::exception& e) {
         log(std::string("http: could not queue a request: ") + e.what());
         callbacks_.erase(id);
@@ -358,12 +376,10 @@ RequestId CurlHttpClient::post(std::string url, HttpHeaders headers, std::string
 void CurlHttpClient::cancel(RequestId id) {
     if (callbacks_.erase(id) == 0) return;
     if (!worker_->running) return;
-    worker_->outboxCancels.push_back(id);
-    worker_->flushOutbox();
+    worker_->submitCancel(id);
 }
 
 void CurlHttpClient::deliverCompletions() {
-    worker_->flushOutbox();
     std::vector<Done> batch = std::move(worker_->failedEarly);
     worker_->failedEarly.clear();
     if (worker_->anyDone.load()) {

@@ -19,11 +19,13 @@ struct HttpBounds {
     std::size_t maxBodyBytes = 64 * 1024;       // longer answers are cut off as TooLarge
 };
 
-// One worker thread owns the curl multi handle and every easy handle. post(),
-// cancel() and deliverCompletions() hand work over with a try-lock and keep it
-// for the next frame if the worker holds the lock, so the frame thread never
-// waits on the worker or the network. Redirects are not followed, TLS peers and
-// host names are always verified, and destruction aborts whatever is in flight.
+// One worker thread owns the curl multi handle and every easy handle. post()
+// and cancel() hand work over under a lock the worker holds only to swap a few
+// vectors (never across a curl call); deliverCompletions() merely try-locks and
+// leaves results for the next frame if the lock is taken. So the frame thread
+// never waits on the worker or the network. Redirects are not followed, TLS
+// peers and host names are always verified, and destruction aborts whatever is
+// in flight without calling back.
 class CurlHttpClient final : public HttpClient {
 public:
     explicit CurlHttpClient(HttpBounds bounds = {});
