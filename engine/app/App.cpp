@@ -229,6 +229,7 @@ void App::handleEvent(const SDL_Event& e) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
         if (renderer_) renderer_->releaseGpuTextures();
+        if (resetListener_) resetListener_();
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -452,6 +453,12 @@ void App::pushFocus(bool gained) {
 void App::pushBackground(bool entering) {
     SDL_Event e{};
     e.type = entering ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&e);
+}
+
+void App::pushRendererReset() {
+    SDL_Event e{};
+    e.type = SDL_RENDER_DEVICE_RESET;
     SDL_PushEvent(&e);
 }
 

@@ -60,6 +60,9 @@ public:
     // Called with the output size in pixels at start and on every change, so
     // the game can pick its stage size for the new shape.
     void setResizeListener(std::function<void(int pixelWidth, int pixelHeight)> listener);
+    // Told after the GPU lost its textures (device reset); they come back from
+    // the pages' CPU pixels on the next frame by themselves.
+    void setRendererResetListener(std::function<void()> listener) { resetListener_ = std::move(listener); }
     // Keys that are not the app's own shortcuts.
     void setKeyListener(std::function<void(const KeyEvent&)> listener) { keyListener_ = std::move(listener); }
 
@@ -89,6 +92,7 @@ public:
     // The OS sending the app to the background (true) or bringing it back.
     void pushBackground(bool entering);
     void pushQuit();
+    void pushRendererReset();
 
 private:
     void pumpEvents();
@@ -111,6 +115,7 @@ private:
     WindowPrefs prefs_;
     std::function<void(int, int)> resizeListener_;
     std::function<void(const KeyEvent&)> keyListener_;
+    std::function<void()> resetListener_;
     bool quit_ = false;
     bool mouseDown_ = false;
     bool swallowReturnUp_ = false;

@@ -279,6 +279,19 @@ TEST_F(HeadlessApp, BackgroundEventsReachTheLifecycle) {
     EXPECT_EQ(heard, (std::vector<std::string>{"off", "on"}));
 }
 
+TEST_F(HeadlessApp, LostGpuTexturesAreReportedAndTheNextFrameDrawsAgain) {
+    auto& quad = app->stage().addOwnedChild(std::make_unique<engine::Quad>(100, 50, engine::Color::rgb(0x00FF00)));
+    quad.setPosition(150, 75);
+    app->runFrames(1);
+    int resets = 0;
+    app->setRendererResetListener([&] { ++resets; });
+    app->pushRendererReset();
+    app->runFrames(1);
+    EXPECT_EQ(resets, 1);
+    const engine::ImageData pixels = app->headlessRenderer()->readPixels();
+    EXPECT_EQ(pixels.pixel(400, 400).toRgb(), 0x00FF00u);
+}
+
 // A real window on SDL's dummy video driver: made, sized from the remembered
 // record, drawn, and closed by a quit event.
 TEST(WindowedApp, OpensWithTheRememberedSizeAndQuitsOnClose) {
