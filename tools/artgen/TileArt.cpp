@@ -17,27 +17,29 @@ Colour faceColour(const std::string& world, int shade) {
     return base;
 }
 
-// Snow lying on the upper corner of a christmas face, with a scalloped rim.
+// Snow lying on the upper corner of a christmas face, with a scalloped rim;
+// clipped to the face so it follows the edges.
 void snowCap(ArtCanvas& c, double cx, double cy, double hw, double hh, const Colour& snow) {
     cairo_t* cr = c.cr();
     const double top = cy - hh;
-    const double depth = hh * 0.42;  // how far down the face the snow reaches at the corner
-    const double reach = depth * 2;  // matching half-width along the 2:1 edges
+    const double depth = hh * 0.5;
+    const double reach = hw * 0.6;
+    cairo_save(cr);
+    c.diamond(cx, cy, hw, hh);
+    cairo_clip(cr);
     cairo_new_path(cr);
-    cairo_move_to(cr, cx - reach, top + depth / 2 + 1.5);
-    cairo_line_to(cr, cx, top + 0.6);
-    cairo_line_to(cr, cx + reach, top + depth / 2 + 1.5);
-    const int bumps = 5;
+    cairo_move_to(cr, cx - reach, top - 2);
+    cairo_line_to(cr, cx + reach, top - 2);
+    const int bumps = 6;
     for (int i = 0; i < bumps; ++i) {
         const double x0 = cx + reach - (2 * reach) * i / bumps;
         const double x1 = cx + reach - (2 * reach) * (i + 1) / bumps;
-        const double mid = (x0 + x1) / 2;
-        const double rimY = top + depth * (0.55 + 0.35 * (1 - std::abs(mid - cx) / reach));
-        cairo_curve_to(cr, x0, rimY + 3.5, x1, rimY + 3.5, x1, rimY - 1);
+        const double rim = top + depth * (0.55 + 0.25 * (1 - std::abs((x0 + x1) / 2 - cx) / reach));
+        cairo_curve_to(cr, x0, rim + depth * 0.28, x1, rim + depth * 0.28, x1, rim);
     }
     cairo_close_path(cr);
     c.fill(snow);
-    (void)hw;
+    cairo_restore(cr);
 }
 
 }  // namespace
