@@ -82,12 +82,9 @@ GameData::GameData() {
 // ---------------------------------------------------------------- persistence
 
 void GameData::loadRecord() {
-    std::optional<json> stored = engine::services().store().load(RECORD);
-    if (stored && stored->is_object()) {
-        record_ = std::move(*stored);
-    } else if (stored) {
-        engine::log("local storage load failed: " + RECORD + " is not a dictionary");
-    }
+    engine::StoreLoadResult stored = engine::services().store().read(RECORD);
+    if (stored.failed()) engine::log("local storage load failed: " + stored.error);
+    if (stored.data && stored.data->is_object()) record_ = std::move(*stored.data);
     auto player = record_.find("player");
     storedPlayer_ = player != record_.end() && player->is_object();
     storedPowerUps_ = record_.contains("powerupdata");
@@ -247,7 +244,9 @@ void GameData::savePlayerData(bool firstRun) {
 
 UserAttributes GameData::getUserAttributes() {
     engine::KeyValueStore& store = engine::services().store();
-    std::optional<json> user = store.load(USER_RECORD);
+    engine::StoreLoadResult read = store.read(USER_RECORD);
+    if (read.failed()) engine::log("local storage load failed: " + read.error);
+    const std::optional<json>& user = read.data;
     int group = 0;
     if (user && user->is_object()) {
         auto it = user->find("userGroup");

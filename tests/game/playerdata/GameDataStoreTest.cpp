@@ -152,18 +152,20 @@ TEST_F(GameDataStore, BadRecordsGiveDefaultsAndTheNextSaveSucceeds) {
     struct Case {
         const char* name;
         std::string raw;
+        bool logged;  // a load failure the player's log should show
     };
     const std::vector<Case> cases = {
-        {"not JSON", "this is not json"},
-        {"truncated", R"({"player":{"bank":12)"},
-        {"array for the record", "[1,2,3]"},
-        {"array for player", R"({"player":[1,2],"firstRun":true})"},
-        {"player as text", R"({"player":"{\"bank\":5}","firstRun":true})"},
-        {"powerupdata not text", R"({"powerupdata":{"type":"addtime"},"firstRun":true})"},
-        {"powerupdata garbage", R"({"powerupdata":"[{\"type\":","firstRun":true})"},
-        {"achievedata entries without id", R"({"achievedata":"[{\"type\":\"world\"},5,null]","firstRun":true})"},
-        {"leveldata of wrong shape", R"({"leveldata":"{\"a\":1}","firstRun":true})"},
-        {"deep nesting", std::string(5000, '[') + std::string(5000, ']')},
+        {"not JSON", "this is not json", true},
+        {"truncated", R"({"player":{"bank":12)", true},
+        {"array for the record", "[1,2,3]", true},
+        {"array for player", R"({"player":[1,2],"firstRun":true})", true},
+        {"player as text", R"({"player":"{\"bank\":5}","firstRun":true})", true},
+        {"powerupdata not text", R"({"powerupdata":{"type":"addtime"},"firstRun":true})", true},
+        {"powerupdata garbage", R"({"powerupdata":"[{\"type\":","firstRun":true})", true},
+        {"achievedata entries without id", R"({"achievedata":"[{\"type\":\"world\"},5,null]","firstRun":true})",
+         false},
+        {"leveldata of wrong shape", R"({"leveldata":"{\"a\":1}","firstRun":true})", false},
+        {"deep nesting", std::string(5000, '[') + std::string(5000, ']'), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,6 +173,7 @@ TEST_F(GameDataStore, BadRecordsGiveDefaultsAndTheNextSaveSucceeds) {
         store->setRawText(GameData::RECORD, c.raw);
         engine::LogCapture log;
         GameData& d = launch();
+        EXPECT_EQ(log.contains("local storage load failed: "), c.logged) << log.text();
         EXPECT_GE(d.Bank, 0);
         EXPECT_TRUE(d.PlayerAchievements.empty());
         d.updateBank(5);
