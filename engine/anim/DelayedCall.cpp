@@ -2,6 +2,7 @@
 #include "engine/anim/DelayedCall.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -12,10 +13,10 @@ constexpr int kMaxCallsPerAdvance = 1000;
 }  // namespace
 
 DelayedCall::DelayedCall(double delay, std::function<void()> action, int repeatCount)
-    : delay_(std::max(delay, 0.0)), repeatCount_(std::max(repeatCount, 0)), action_(std::move(action)) {}
+    : delay_(std::isfinite(delay) && delay > 0 ? delay : 0.0), repeatCount_(std::max(repeatCount, 0)), action_(std::move(action)) {}
 
 void DelayedCall::advanceTime(double seconds) {
-    if (isFinished() || seconds < 0) return;
+    if (isFinished() || !(seconds >= 0)) return;
     currentTime_ += seconds;
     for (int calls = 0; !isFinished() && currentTime_ >= delay_ - kTimeEpsilon; ++calls) {
         if (calls == kMaxCallsPerAdvance || (calls > 0 && delay_ <= kTimeEpsilon)) {

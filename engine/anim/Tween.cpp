@@ -16,14 +16,17 @@ constexpr double kMinDuration = 1e-4;
 // A long stall of a fast repeating tween is not replayed cycle by cycle.
 constexpr int kMaxCyclesPerAdvance = 1000;
 
+// Negative, NaN and infinite times from callers become harmless ones.
+double sanitised(double seconds, double fallback) { return std::isfinite(seconds) && seconds > 0 ? seconds : fallback; }
+
 }  // namespace
 
 Tween::Tween(DisplayObject* target, double seconds, TweenOptions options)
     : target_(target),
       options_(std::move(options)),
       curve_(Transitions::get(options_.transition)),
-      totalTime_(std::max(seconds, kMinDuration)),
-      currentTime_(-std::max(options_.delay, 0.0)),
+      totalTime_(std::max(sanitised(seconds, kMinDuration), kMinDuration)),
+      currentTime_(-sanitised(options_.delay, 0.0)),
       repeatCount_(std::max(options_.repeatCount, 0)) {
     if (target_) targetLife_ = target_->lifetimeToken();
 }
@@ -137,7 +140,7 @@ double Tween::step(double seconds) {
         if (repeatCount_ == 0 || repeatCount_ > 1) {
             if (repeatCount_ > 1) --repeatCount_;
             ++cycle_;
-            currentTime_ = -std::max(options_.repeatDelay, 0.0);
+            currentTime_ = -sanitised(options_.repeatDelay, 0.0);
             if (options_.onRepeat) options_.onRepeat();
             if (isFinished() || !targetAlive()) {
                 markFinished();

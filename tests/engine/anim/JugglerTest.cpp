@@ -309,3 +309,23 @@ TEST(Juggler, ZeroNegativeAndNanFramesChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Tween, NonsenseTimesFromCallersAreHarmless) {
+    engine::Juggler juggler;
+    engine::DisplayObject obj;
+    int done = 0;
+    juggler.tween(obj, std::nan(""), {.delay = -3, .onComplete = [&] { ++done; }}).animate(engine::Property::X, 10);
+    juggler.tween(obj, -1.0, {.delay = std::nan(""), .onComplete = [&] { ++done; }}).animate(engine::Property::Y, 10);
+    int calls = 0;
+    juggler.delayCall(std::nan(""), [&] { ++calls; });
+    juggler.repeatCall(-5, [&] { ++calls; }, 3);
+    juggler.advanceTime(0.1);
+    EXPECT_EQ(done, 2);
+    EXPECT_FLOAT_EQ(obj.x(), 10);
+    EXPECT_FLOAT_EQ(obj.y(), 10);
+    EXPECT_EQ(calls, 2);  // the repeating one at most once per frame
+}
+
+}  // namespace
