@@ -33,6 +33,8 @@ public:
     void pushClip(Rect pixels);
     void popClip();
     std::optional<Rect> currentClip() const;
+    // The same without a copy; valid until the next pushClip.
+    const Rect* currentClipRect() const { return currentClip_ >= 0 ? &clipRects_[static_cast<size_t>(currentClip_)] : nullptr; }
 
     const std::vector<DrawBatch>& batches() const { return batches_; }
     const std::vector<Vertex>& vertices() const { return vertices_; }

@@ -45,10 +45,13 @@ void RenderContext::addQuad(const TexturePage* page, const Rect& r, const Rect& 
     v[2].y = y0 + fy;
     v[3].x = x0 + ex + fx;
     v[3].y = y0 + ey + fy;
-    if (hasCull_) {
+    const Rect* clip = list_.currentClipRect();
+    if (hasCull_ || clip) {
+        // Dropped when entirely off the output or outside the clip (a scrolled strip's hidden items).
         const float minX = std::min({v[0].x, v[1].x, v[2].x, v[3].x}), maxX = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
         const float minY = std::min({v[0].y, v[1].y, v[2].y, v[3].y}), maxY = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
-        if (maxX <= cull_.x || maxY <= cull_.y || minX >= cull_.right() || minY >= cull_.bottom()) return;
+        if (hasCull_ && (maxX <= cull_.x || maxY <= cull_.y || minX >= cull_.right() || minY >= cull_.bottom())) return;
+        if (clip && (maxX <= clip->x || maxY <= clip->y || minX >= clip->right() || minY >= clip->bottom())) return;
     }
     Color c = color;
     c.a = static_cast<uint8_t>(std::clamp(std::lround(color.a * alpha_), 0L, 255L));

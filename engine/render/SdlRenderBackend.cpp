@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/display/TexturePage.h"
@@ -71,9 +72,14 @@ void SdlRenderBackend::endFrame() {
 
 SDL_Texture* SdlRenderBackend::textureFor(const TexturePage& page) {
     GpuTexture& g = textures_[page.id()];
-    if (g.texture && g.version == page.version()) return g.texture;
+    // A page that could not be uploaded is not tried (and logged) again until its pixels change.
+    if (g.version == page.version()) return g.texture;
     const ImageData& img = page.image();
-    if (img.empty()) return nullptr;
+    g.page = page.weak_from_this();
+    if (img.empty()) {
+        g.version = page.version();
+        return nullptr;
+    }
     if (g.texture && (g.width != img.width || g.height != img.height)) {
         SDL_DestroyTexture(g.texture);
         g.texture = nullptr;
@@ -81,14 +87,14 @@ SDL_Texture* SdlRenderBackend::textureFor(const TexturePage& page) {
     if (!g.texture) {
         g.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
         if (!g.texture) {
-            log(std::string("texture upload failed: ") + SDL_GetError());
-            textures_.erase(page.id());
+            log("texture upload failed: " + std::to_string(img.width) + "x" + std::to_string(img.height) + " page (" +
+                SDL_GetError() + ")");
+            g.version = page.version();
             return nullptr;
         }
         SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
         g.width = img.width;
         g.height = img.height;
-        g.page = page.weak_from_this();
     }
     if (img.premultiplied) {
         ImageData straight = img;

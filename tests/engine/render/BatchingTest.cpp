@@ -90,3 +90,22 @@ TEST(Batching, QuadsOutsideTheOutputAreCulled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Batching, QuadsOutsideTheirClipAreDropped) {
+    auto tex = page({255, 0, 0, 255});
+    Stage stage(100, 100);
+    Container strip;
+    strip.setClipRect(Rect{0, 0, 20, 20});
+    Image shown(tex), scrolledAway(tex);
+    scrolledAway.setPosition(40, 0);
+    strip.addChild(shown);
+    strip.addChild(scrolledAway);
+    stage.addChild(strip);
+    CountingBackend backend(100, 100);
+    backend.render(stage);
+    EXPECT_EQ(backend.lastFrameStats().quads, 1);
+}
+
+}  // namespace
