@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -239,6 +240,28 @@ TEST_F(SoundFiles, NoMoreThanSixteenSoundsPlayAtOnce) {
     EXPECT_EQ(log.lineCount(), 1);
     sound.stop("g");
     EXPECT_NE(sound.play("a", "g", true, 0.1f), 0u);
+}
+
+TEST_F(SoundFiles, WithoutAnAudioDeviceItSaysSoOnceAndStillKeepsItsBooks) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        engine::LogCapture log;
+        SdlMixerSoundSystem sound;
+        EXPECT_FALSE(sound.deviceOpen());
+        EXPECT_EQ(log.lineCount(), 1) << log.text();
+        ASSERT_TRUE(sound.load("Menu", path("a.ogg")));
+        sound.update(0);
+        const SoundHandle menu = sound.play("Menu", "menu", true, 0.75f);
+        ASSERT_NE(menu, 0u);
+        sound.fadeTo(menu, 0.0f, 1000);
+        sound.update(500);
+        EXPECT_NEAR(sound.volumeOf(menu), 0.375f, 1e-4);
+        EXPECT_EQ(sound.mixer().activeVoices(), 0) << "nothing is decoded for no one";
+    }
+    if (previous) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
