@@ -95,6 +95,13 @@ std::vector<MotifNote> makePhrase(Rng& rng, double density, bool cadence) {
     return out;
 }
 
+// Moves a pitch by octaves into [low, high] so every key sits in the same register.
+int fold(int pitch, int low, int high) {
+    while (pitch > high) pitch -= 12;
+    while (pitch < low) pitch += 12;
+    return pitch;
+}
+
 }  // namespace
 
 const std::vector<std::string>& Composer::trackNames() {
@@ -135,11 +142,11 @@ Score Composer::compose(const TrackStyle& st) {
         const int chord = chordDegree(b);
         // Pad: the triad held across the bar.
         for (int k = 0; k < 3; ++k) {
-            notes.push_back({t0, bar * 0.96, degreePitch(st, chord + 2 * k, -12), 0.55, Instrument::Pad,
+            notes.push_back({t0, bar * 0.96, fold(degreePitch(st, chord + 2 * k, -12), 50, 70), 0.55, Instrument::Pad,
                              k == 0 ? -0.3 : (k == 1 ? 0.3 : 0.0)});
         }
         // Bass.
-        const int bassRoot = degreePitch(st, chord, -24);
+        const int bassRoot = fold(degreePitch(st, chord, -24), 33, 47);
         if (st.drums <= 1) {
             notes.push_back({t0, beat * 1.8, bassRoot, 0.8, Instrument::Bass, 0});
             notes.push_back({t0 + 2 * beat, beat * 1.8, bassRoot + (st.drums ? 7 : 0), 0.7, Instrument::Bass, 0});
@@ -160,7 +167,7 @@ Score Composer::compose(const TrackStyle& st) {
         if (st.arpeggio) {
             const int pattern[] = {0, 2, 4, 7, 4, 2, 0, 2};
             for (int i = 0; i < 8; ++i) {
-                notes.push_back({t0 + i * eighth, eighth * 0.9, degreePitch(st, chord + pattern[i], 0),
+                notes.push_back({t0 + i * eighth, eighth * 0.9, fold(degreePitch(st, chord + pattern[i], 0), 55, 81),
                                  i % 2 ? 0.32 : 0.42, st.festive ? Instrument::Bell : Instrument::Pluck,
                                  -0.4});
             }
@@ -190,7 +197,7 @@ Score Composer::compose(const TrackStyle& st) {
             const int barOf = b + m.slot / 8;
             const int chord = chordDegree(barOf);
             const double t = b * bar + m.slot * eighth;
-            const int pitch = degreePitch(st, chord + m.degree, 12);
+            const int pitch = fold(degreePitch(st, chord + m.degree, 12), 64, 88);
             notes.push_back({t, m.length * eighth * 0.92, pitch, m.slot % 4 == 0 ? 0.85 : 0.7, st.lead, 0.1});
             if (st.festive && st.lead != Instrument::Bell) {
                 notes.push_back({t, m.length * eighth * 0.9, pitch + 12, 0.35, Instrument::Bell, -0.1});
