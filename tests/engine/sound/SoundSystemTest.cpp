@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -262,6 +263,34 @@ TEST_F(SoundFiles, WithoutAnAudioDeviceItSaysSoOnceAndStillKeepsItsBooks) {
     }
     if (previous) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");
+}
+
+// The tracks the music generator makes for the game load, stream and cross-fade.
+TEST_F(SoundFiles, TheGamesGeneratedTracksLoadAndPlayTogether) {
+    const std::filesystem::path tracks = std::filesystem::path(QUIBLO_RUNTIME_DIR) / "mobile-assets" / "mp3-tracks";
+    if (!std::filesystem::is_directory(tracks)) GTEST_SKIP() << "no generated tracks in " << tracks;
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(tracks)) {
+        if (entry.path().extension() != ".ogg") continue;
+        const std::string name = entry.path().stem().string();
+        EXPECT_TRUE(sound.load(name, entry.path().string())) << name;
+        names.push_back(name);
+    }
+    ASSERT_GE(names.size(), 2u);
+    std::sort(names.begin(), names.end());
+    sound.update(0);
+    const SoundHandle first = sound.play(names[0], "currGroupBG", true, 1.0f);
+    const SoundHandle second = sound.play(names[1], "currGroupBG", true, 0.0f);
+    sound.fadeOutAndStop(first, 1000);
+    sound.fadeTo(second, 1.0f, 1000);
+    for (int ms = 100; ms <= 1000; ms += 100) {
+        sound.update(ms);
+        EXPECT_NEAR(sound.volumeOf(first) + sound.volumeOf(second), 1.0f, 1e-4);
+        render(sound, 0.1);
+    }
+    EXPECT_FALSE(sound.isPlaying(first));
+    EXPECT_GT(rms(render(sound, 0.5)), 0.001) << "the incoming track is heard";
 }
 
 }  // namespace
