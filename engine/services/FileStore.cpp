@@ -59,16 +59,25 @@ StoreResult FileStore::save(const std::string& record, const nlohmann::json& dat
             if (slash != std::string::npos) fs_->syncDirectory(slash == 0 ? "/" : directory_.substr(0, slash));
         }
         const std::string path = pathOf(record);
-        const std::string temp = path + ".tmp";
+        const std::string spare = path + ".spare";
+        const std::string previous = path + ".prev";
+        if (std::string e = settleLeftovers(spare, previous); !e.empty()) return StoreResult::failure(e);
+
         // The old record stays untouched until the rename, which is atomic.
-        if (std::string e = fs_->writeFileSynced(temp, text); !e.empty()) {
-            fs_->removeFile(temp);
+        if (std::string e = fs_->writeFileSynced(spare, text); !e.empty()) {
+            fs_->removeFile(spare);
             return StoreResult::failure(e);
         }
-        if (std::string e = fs_->rename(temp, path); !e.empty()) {
-            fs_->removeFile(temp);
+        // Keep the old record's file under a second name while it is replaced, so
+        // the rename frees nothing; it then becomes the next save's spare. Where
+        // links are not supported the rename simply frees it.
+        bool kept = fs_->exists(path) && fs_->link(path, previous).empty();
+        if (std::string e = fs_->rename(spare, path); !e.empty()) {
+            if (kept) fs_->removeFile(previous);
+            fs_->removeFile(spare);
             return StoreResult::failure(e);
         }
+        if (kept && !fs_->rename(previous, spare).empty()) fs_->removeFile(previous);
         // Without this the rename itself may not survive a power cut; report it so the
         // caller saves again, though the new record is already in place.
         if (std::string e = fs_->syncDirectory(directory_); !e.empty()) return StoreResult::failure(e);
@@ -78,10 +87,25 @@ StoreResult FileStore::save(const std::string& record, const nlohmann::json& dat
     }
 }
 
+std::string FileStore::settleLeftovers(const std::string& spare, const std::string& previous) {
+    // A save cut short between its link and its last rename leaves ".prev": either a
+    // second name of the current record (drop it) or the only name of the old file.
+    if (fs_->exists(previous)) {
+        if (fs_->linkCount(previous) == 1 && !fs_->exists(spare)) fs_->rename(previous, spare);
+        else fs_->removeFile(previous);
+    }
+    // The spare is overwritten in place, so it must never be another name of a file
+    // that matters, whatever state an interrupted save or a person left behind.
+    if (fs_->linkCount(spare) > 1) return fs_->removeFile(spare);
+    return {};
+}
+
 StoreResult FileStore::remove(const std::string& record) {
     if (!isValidRecordName(record)) return StoreResult::failure("invalid record name");
     if (directory_.empty()) return StoreResult::success();
     if (std::string e = fs_->removeFile(pathOf(record)); !e.empty()) return StoreResult::failure(e);
+    fs_->removeFile(pathOf(record) + ".spare");
+    fs_->removeFile(pathOf(record) + ".prev");
     // Best effort: a removal lost to a power cut only brings back an old record.
     fs_->syncDirectory(directory_);
     return StoreResult::success();

@@ -9,10 +9,12 @@
 
 namespace engine {
 
-// save() writes "<record>.json.tmp", fsyncs it, renames it over
-// "<record>.json" and fsyncs the directory, so a crash at any instant leaves
-// either the old or the new record on disk, never a torn one. The directory
-// is created on first save if missing.
+// save() writes the new record into a spare file "<record>.json.spare", flushes
+// it, renames it over "<record>.json" and flushes the directory, so a crash at
+// any instant leaves either the old or the new record on disk, never a torn
+// one. The replaced file is kept as the next spare: overwriting it in place is
+// far cheaper on journalling file systems than freeing it and allocating anew.
+// The directory is created on first save if missing.
 class FileStore : public KeyValueStore {
 public:
     // An empty directory means none could be found: loads are absent, saves fail.
@@ -30,6 +32,8 @@ public:
     static std::string defaultDirectory();
 
 private:
+    std::string settleLeftovers(const std::string& spare, const std::string& previous);
+
     std::string directory_;
     std::unique_ptr<FileSystem> fs_;
 };

@@ -20,8 +20,17 @@ int PosixFileSystem::openFile(const char* path, int flags, unsigned mode) {
     return ::open(path, flags, static_cast<mode_t>(mode));
 }
 long PosixFileSystem::writeSome(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
-int PosixFileSystem::fsyncFile(int fd) { return ::fsync(fd); }
+int PosixFileSystem::fsyncFile(int fd) {
+#if defined(__linux__)
+    // The data and the size are what a reader needs; skipping the time stamps spares
+    // a journal commit when the file is overwritten in place.
+    return ::fdatasync(fd);
+#else
+    return ::fsync(fd);
+#endif
+}
 int PosixFileSystem::renameFile(const char* from, const char* to) { return ::rename(from, to); }
+int PosixFileSystem::linkFile(const char* from, const char* to) { return ::link(from, to); }
 int PosixFileSystem::fsyncDirectory(int fd) { return ::fsync(fd); }
 
 std::string PosixFileSystem::makeDirectories(const std::string& path, bool& created) {
@@ -78,7 +87,8 @@ std::optional<std::string> PosixFileSystem::readFile(const std::string& path, st
 }
 
 std::string PosixFileSystem::writeFileSynced(const std::string& path, const std::string& data) {
-    int fd = openFile(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // No O_TRUNC: freeing and reallocating the blocks costs more than the write.
+    int fd = openFile(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return failure("cannot create", path, errno);
     std::size_t done = 0;
     while (done < data.size()) {
@@ -90,6 +100,11 @@ std::string PosixFileSystem::writeFileSynced(const std::string& path, const std:
             return failure("cannot write", path, err);
         }
         done += static_cast<std::size_t>(n);
+    }
+    if (::ftruncate(fd, static_cast<off_t>(data.size())) != 0) {
+        int err = errno;
+        ::close(fd);
+        return failure("cannot set the size of", path, err);
     }
     if (fsyncFile(fd) != 0) {
         int err = errno;
@@ -103,6 +118,22 @@ std::string PosixFileSystem::writeFileSynced(const std::string& path, const std:
 std::string PosixFileSystem::rename(const std::string& from, const std::string& to) {
     if (renameFile(from.c_str(), to.c_str()) != 0) return failure("cannot rename to", to, errno);
     return {};
+}
+
+std::string PosixFileSystem::link(const std::string& from, const std::string& to) {
+    if (linkFile(from.c_str(), to.c_str()) != 0) return failure("cannot link", to, errno);
+    return {};
+}
+
+bool PosixFileSystem::exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+int PosixFileSystem::linkCount(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return 0;
+    return static_cast<int>(st.st_nlink);
 }
 
 std::string PosixFileSystem::syncDirectory(const std::string& path) {

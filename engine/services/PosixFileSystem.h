@@ -13,6 +13,9 @@ public:
     std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes, std::string& error) override;
     std::string writeFileSynced(const std::string& path, const std::string& data) override;
     std::string rename(const std::string& from, const std::string& to) override;
+    std::string link(const std::string& from, const std::string& to) override;
+    bool exists(const std::string& path) override;
+    int linkCount(const std::string& path) override;
     std::string syncDirectory(const std::string& path) override;
     std::string removeFile(const std::string& path) override;
 
@@ -23,6 +26,7 @@ protected:
     virtual long writeSome(int fd, const char* data, std::size_t size);
     virtual int fsyncFile(int fd);
     virtual int renameFile(const char* from, const char* to);
+    virtual int linkFile(const char* from, const char* to);
     virtual int fsyncDirectory(int fd);
 };
 

@@ -10,7 +10,7 @@
 
 namespace engine::testing {
 
-enum class FaultStep { None, OpenForWrite, Write, WriteHalfway, Fsync, Rename, DirectoryFsync, OpenForRead };
+enum class FaultStep { None, OpenForWrite, Write, WriteHalfway, Fsync, Rename, Link, DirectoryFsync, OpenForRead };
 
 class FaultyFileSystem : public PosixFileSystem {
 public:
@@ -43,6 +43,9 @@ protected:
     int fsyncFile(int fd) override { return fault(FaultStep::Fsync) ? -1 : PosixFileSystem::fsyncFile(fd); }
     int renameFile(const char* from, const char* to) override {
         return fault(FaultStep::Rename) ? -1 : PosixFileSystem::renameFile(from, to);
+    }
+    int linkFile(const char* from, const char* to) override {
+        return fault(FaultStep::Link) ? -1 : PosixFileSystem::linkFile(from, to);
     }
     int fsyncDirectory(int fd) override {
         return fault(FaultStep::DirectoryFsync) ? -1 : PosixFileSystem::fsyncDirectory(fd);

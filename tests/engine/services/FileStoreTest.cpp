@@ -36,7 +36,7 @@ TEST(FileStore, SavedRecordLoadsBackAndSurvivesANewStore) {
     FileStore reopened(dir.sub("nested/data"));
     EXPECT_EQ(reopened.load("td_quiblo"), kOld);
     EXPECT_EQ(reopened.load("td_user"), json({{"userGroup", 2}}));
-    EXPECT_FALSE(std::ifstream(reopened.pathOf("td_quiblo") + ".tmp").good()) << "no temporary file is left";
+    EXPECT_FALSE(std::ifstream(reopened.pathOf("td_quiblo") + ".spare").good()) << "no temporary file is left";
 }
 
 TEST(FileStore, AbsentRecordIsQuietlyAbsent) {
@@ -150,6 +150,8 @@ class FileStoreFault : public ::testing::TestWithParam<Fault> {};
 TEST_P(FileStoreFault, LastGoodRecordStillLoads) {
     const Fault& f = GetParam();
     TempDir dir;
+    // Two good saves, so the failing one writes into the spare left by the first.
+    ASSERT_TRUE(FileStore(dir.path()).save("td_quiblo", {{"older", true}}).ok);
     ASSERT_TRUE(FileStore(dir.path()).save("td_quiblo", kOld).ok);
 
     auto faulty = std::make_unique<FaultyFileSystem>(f.step, f.everyTime, f.err);
@@ -173,7 +175,7 @@ TEST_P(FileStoreFault, LastGoodRecordStillLoads) {
     StoreResult second = store.save("td_quiblo", kNew);
     EXPECT_EQ(second.ok, !f.everyTime) << second.error;
     EXPECT_EQ(FileStore(dir.path()).load("td_quiblo"), (f.everyTime && f.step != FaultStep::DirectoryFsync) ? kOld : kNew);
-    EXPECT_FALSE(std::ifstream(store.pathOf("td_quiblo") + ".tmp").good()) << "no temporary file is left";
+    EXPECT_FALSE(std::ifstream(store.pathOf("td_quiblo") + ".prev").good()) << "no second name is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,11 +194,78 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"DirectoryFsyncAlways", FaultStep::DirectoryFsync, true, EIO}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FileStore, SaveWithoutHardLinksStillWorks) {
+    TempDir dir;
+    FileStore store(dir.path(), std::make_unique<FaultyFileSystem>(FaultStep::Link, true, EPERM));
+    ASSERT_TRUE(store.save("td_quiblo", kOld).ok);
+    ASSERT_TRUE(store.save("td_quiblo", kNew).ok);
+    EXPECT_EQ(FileStore(dir.path()).load("td_quiblo"), kNew);
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(FileStore, ReplacedFileBecomesTheNextSpareAndIsReused) {
+    TempDir dir;
+    FileStore store(dir.path());
+    const std::string path = store.pathOf("td_quiblo");
+    ASSERT_TRUE(store.save("td_quiblo", kOld).ok);
+    ino_t first = inodeOf(path);
+    ASSERT_TRUE(store.save("td_quiblo", kNew).ok);
+    ino_t second = inodeOf(path);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(inodeOf(path + ".spare"), first);
+    ASSERT_TRUE(store.save("td_quiblo", {{"third", true}}).ok);
+    EXPECT_EQ(inodeOf(path), first) << "the spare was written in place and renamed";
+    EXPECT_EQ(inodeOf(path + ".spare"), second);
+    EXPECT_EQ(store.load("td_quiblo"), json({{"third", true}}));
+}
+
+// What an interrupted save (or a person) may leave next to the record.
+enum class Leftover { PrevLinksCurrent, PrevIsOnlyName, SpareLinksCurrent, PrevAndSpareLinkCurrent };
+
+void PrintTo(Leftover l, std::ostream* os) {
+    const char* names[] = {"PrevLinksCurrent", "PrevIsOnlyName", "SpareLinksCurrent", "PrevAndSpareLinkCurrent"};
+    *os << names[static_cast<int>(l)];
+}
+
+class FileStoreLeftover : public ::testing::TestWithParam<Leftover> {};
+
+TEST_P(FileStoreLeftover, IsSettledWithoutEverWritingIntoTheCurrentRecord) {
+    TempDir dir;
+    FileStore plain(dir.path());
+    const std::string path = plain.pathOf("td_quiblo");
+    ASSERT_TRUE(plain.save("td_quiblo", kOld).ok);
+    switch (GetParam()) {
+        case Leftover::PrevLinksCurrent: ASSERT_EQ(link(path.c_str(), (path + ".prev").c_str()), 0); break;
+        case Leftover::PrevIsOnlyName: writeRaw(path + ".prev", "{\"older\":1}"); break;
+        case Leftover::SpareLinksCurrent: ASSERT_EQ(link(path.c_str(), (path + ".spare").c_str()), 0); break;
+        case Leftover::PrevAndSpareLinkCurrent:
+            ASSERT_EQ(link(path.c_str(), (path + ".prev").c_str()), 0);
+            ASSERT_EQ(link(path.c_str(), (path + ".spare").c_str()), 0);
+            break;
+    }
+    // A save that fails at its rename must leave the old record exactly as it was:
+    // had the spare been another name of it, writing the spare would have changed it.
+    FileStore failing(dir.path(), std::make_unique<FaultyFileSystem>(FaultStep::Rename, true, EIO));
+    EXPECT_FALSE(failing.save("td_quiblo", kNew).ok);
+    EXPECT_EQ(plain.load("td_quiblo"), kOld);
+    ASSERT_TRUE(plain.save("td_quiblo", kNew).ok);
+    EXPECT_EQ(plain.load("td_quiblo"), kNew);
+    EXPECT_FALSE(std::ifstream(path + ".prev").good());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileStoreLeftover,
+                         ::testing::Values(Leftover::PrevLinksCurrent, Leftover::PrevIsOnlyName,
+                                           Leftover::SpareLinksCurrent, Leftover::PrevAndSpareLinkCurrent));
+
 TEST(FileStore, FailedSaveLeavesNoTemporaryFileBehind) {
     TempDir dir;
     FileStore store(dir.path(), std::make_unique<FaultyFileSystem>(FaultStep::WriteHalfway, true, ENOSPC));
     EXPECT_FALSE(store.save("td_quiblo", kNew).ok);
-    EXPECT_FALSE(std::ifstream(store.pathOf("td_quiblo") + ".tmp").good());
+    EXPECT_FALSE(std::ifstream(store.pathOf("td_quiblo") + ".spare").good());
 }
 
 TEST(FileStore, UnreadableRecordIsLoggedAndAbsent) {
