@@ -79,9 +79,13 @@ public:
     // Headless: a new output size, as if the window had been resized.
     void resizeOutput(int pixelWidth, int pixelHeight);
 
+    // Scripted touches in stage points, delivered in the touches step of the next frame.
+    void touchBegin(int id, float x, float y) { touches().touchBegin(id, x, y); }
+    void touchMove(int id, float x, float y) { touches().touchMove(id, x, y); }
+    void touchEnd(int id, float x, float y) { touches().touchEnd(id, x, y); }
+
     // Scripted platform input (window pixels), queued like real input and
-    // handled in the events step of the next frame. Touches in stage points go
-    // straight to touches().touchBegin(...).
+    // handled in the events step of the next frame.
     void pushMouseButton(float x, float y, bool down);
     void pushMouseMotion(float x, float y);
     void pushMouseWheel(float x, float y, float notches, bool ctrl);

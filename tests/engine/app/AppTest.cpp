@@ -269,7 +269,7 @@ TEST_F(HeadlessApp, BackgroundEventsReachTheLifecycle) {
     std::vector<std::string> heard;
     engine::services().lifecycle().addDeactivationListener([&] { heard.push_back("off"); });
     engine::services().lifecycle().addActivationListener([&] { heard.push_back("on"); });
-    app->touches().touchBegin(3, 10, 10);
+    app->touchBegin(3, 10, 10);
     app->runFrames(1);
     app->pushBackground(true);
     app->runFrames(1);
