@@ -3,6 +3,7 @@
 
 #include "engine/display/Stage.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/services/DesktopNotifications.h"
 #include "engine/services/Services.h"
 #include "engine/services/VirtualClock.h"
 
@@ -35,6 +36,12 @@ void FrameLoop::runFrame(double seconds) {
 
     enter(FramePhase::Clock);
     juggler_.advanceTime(seconds);
+    services().sound().update(services().clock().millisSinceStart());
+    notificationWait_ -= seconds;
+    if (notificationWait_ <= 0) {
+        notificationWait_ = kNotificationInterval;
+        if (auto* n = dynamic_cast<DesktopNotifications*>(services().notifications())) n->update();
+    }
 
     enter(FramePhase::HttpCompletions);
     services().http().deliverCompletions();

@@ -17,7 +17,8 @@ class Stage;
 // Everything the game runs happens inside runFrame, on one thread:
 //   1. events      the platform's queued events (input becomes queued touches)
 //   2. touches     queued touches are delivered to the display list
-//   3. clock       the juggler: tweens, delayed and repeating calls, frame callbacks
+//   3. clock       the juggler: tweens, delayed and repeating calls, frame callbacks;
+//                  then sound fades move on (and, once a minute, due desktop reminders show)
 //   4. HTTP        finished requests reach their callbacks
 //   5. render      the stage is drawn
 // Touches see the state the previous frame drew; tweens started by a touch
@@ -65,6 +66,8 @@ private:
     std::function<void()> pump_;
     std::function<void(FramePhase)> observer_;
     bool drivesVirtualClock_ = true;
+    static constexpr double kNotificationInterval = 60.0;
+    double notificationWait_ = 0.0;
     int64_t frames_ = 0;
     double elapsed_ = 0.0;
 };

@@ -7,6 +7,7 @@
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/services/FakeHttpClient.h"
 #include "engine/services/MemoryStore.h"
+#include "engine/services/RecordingSoundSystem.h"
 #include "engine/services/Services.h"
 #include "engine/services/VirtualClock.h"
 
@@ -290,6 +291,18 @@ TEST_F(HeadlessApp, LostGpuTexturesAreReportedAndTheNextFrameDrawsAgain) {
     EXPECT_EQ(resets, 1);
     const engine::ImageData pixels = app->headlessRenderer()->readPixels();
     EXPECT_EQ(pixels.pixel(400, 400).toRgb(), 0x00FF00u);
+}
+
+TEST_F(HeadlessApp, FramesMoveSoundFadesAlong) {
+    auto& sound = engine::services().setSound(std::make_unique<engine::RecordingSoundSystem>());
+    ASSERT_TRUE(sound.load("Menu", "menu.ogg"));
+    app->runFrames(1);
+    const engine::SoundHandle h = sound.play("Menu", "menu", true, 1.0f);
+    sound.fadeTo(h, 0.0f, 1000);
+    app->runFrames(30);  // half a second
+    EXPECT_NEAR(sound.volumeOf(h), 0.5f, 0.02f);
+    app->runFrames(30);
+    EXPECT_NEAR(sound.volumeOf(h), 0.0f, 0.001f);
 }
 
 // A real window on SDL's dummy video driver: made, sized from the remembered
