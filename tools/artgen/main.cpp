@@ -2,6 +2,7 @@
 #include "tools/artgen/ArtFont.h"
 #include "tools/artgen/AtlasBuilder.h"
 #include "tools/artgen/BoardPreview.h"
+#include "tools/artgen/HudPreview.h"
 #include "tools/artgen/Manifest.h"
 #include "tools/artgen/SplashArt.h"
 #include "tools/artgen/TextureCatalog.h"
@@ -14,13 +15,13 @@
 namespace {
 int usage() {
     std::fprintf(stderr,
-                 "usage: quiblo_artgen --font FILE.ttf [--manifest FILE] (--scale S --out DIR [--contact-sheet FILE.png] | --splash DIR | --preview FILE.png | --list)\n");
+                 "usage: quiblo_artgen --font FILE.ttf [--manifest FILE] (--scale S --out DIR [--contact-sheet FILE.png] | --splash DIR | --preview FILE.png | --hud-preview FILE.png | --list)\n");
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string font, out, sheet, splash, preview, manifest, only;
+    std::string font, out, sheet, splash, preview, hud, manifest, only;
     double scale = 0;
     bool list = false;
     for (int i = 1; i < argc; ++i) {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         if (a == "--contact-sheet" && next(sheet)) continue;
         if (a == "--splash" && next(splash)) continue;
         if (a == "--preview" && next(preview)) continue;
+        if (a == "--hud-preview" && next(hud)) continue;
         if (a == "--manifest" && next(manifest)) continue;
         if (a == "--only" && next(only)) continue;  // review aid: keep names with this prefix
         if (a == "--list") { list = true; continue; }
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
         for (const auto& t : textures) std::printf("%s\n", t.name.c_str());
         return 0;
     }
-    if (font.empty() || (scale <= 0 && splash.empty() && preview.empty()) || (scale > 0 && out.empty())) return usage();
+    if (font.empty() || (scale <= 0 && splash.empty() && preview.empty() && hud.empty()) || (scale > 0 && out.empty())) return usage();
     if (!artgen::ArtFont::load(font)) return 1;
 
     int rc = 0;
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
     }
     if (!preview.empty() && !artgen::BoardPreview::write(textures, preview)) rc = 1;
     if (!splash.empty() && !artgen::SplashArt::writeAll(splash)) rc = 1;
+    if (!hud.empty() && !artgen::HudPreview::write(textures, hud)) rc = 1;
     artgen::ArtFont::release();
     return rc;
 }
