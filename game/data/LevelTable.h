@@ -18,6 +18,10 @@ using LevelRecordPtr = std::shared_ptr<const LevelRecord>;
 class LevelTable {
 public:
     static inline const std::string FILE_NAME = "levels.json";
+    // Where the table ships: the asset tree beside the executable.
+    static std::string defaultPath(const std::string& installDirectory) {
+        return installDirectory + "/mobile-assets/" + FILE_NAME;
+    }
 
     std::vector<LevelRecordPtr> alertTutorial;   // group 0, twelve records with alerts
     std::vector<LevelRecordPtr> inlineTutorial;  // group 0, five records with hand hints

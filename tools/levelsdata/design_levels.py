@@ -159,7 +159,8 @@ def design_xmas(solver, only=None, candidates=40):
             if bricks:
                 rec["brickTiles"] = bricks
             if lv == 17:
-                rec["negTiles"] += [[3, 3, 0], [-3, -3, 0], [3, -3, 0], [-3, 3, 0]]
+                # Four entries of three numbers, on cells the random fill takes: they make no hole.
+                rec["negTiles"] += [[1, 1, 1], [-1, -1, 1], [1, -1, 1], [-1, 1, 1]]
             res = solver.check(rec)
             # Clearable for every seed first; then the tightest (fewest spare moves).
             key = (res["share"], res["min"] if res["min"] is not None else -1)
