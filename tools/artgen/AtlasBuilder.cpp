@@ -14,7 +14,7 @@
 namespace artgen {
 
 namespace {
-constexpr int kPad = 2;  // transparent gap around each texture; the edge pixels are copied 1 px into it
+constexpr int kPad = 1;  // each texture's edge pixels are repeated 1 px outward into this border
 
 std::string xmlEscape(const std::string& s) {
     std::string r;

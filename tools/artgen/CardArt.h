@@ -10,7 +10,7 @@ namespace artgen {
 
 class CardArt {
 public:
-    static constexpr double kWidth = 100, kHeight = 132;
+    static constexpr double kWidth = 108, kHeight = 140;
 
     struct Card {
         std::string type;  // "addtiles", "addtime", "collapse" or "pips-reward"
