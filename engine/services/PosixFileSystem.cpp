@@ -88,7 +88,8 @@ std::optional<std::string> PosixFileSystem::readFile(const std::string& path, st
 
 std::string PosixFileSystem::writeFileSynced(const std::string& path, const std::string& data) {
     // No O_TRUNC: freeing and reallocating the blocks costs more than the write.
-    int fd = openFile(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    // No following a link planted in the data directory: the write stays in it.
+    int fd = openFile(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return failure("cannot create", path, errno);
     std::size_t done = 0;
     while (done < data.size()) {

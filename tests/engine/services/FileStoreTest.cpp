@@ -261,6 +261,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileStoreLeftover,
                          ::testing::Values(Leftover::PrevLinksCurrent, Leftover::PrevIsOnlyName,
                                            Leftover::SpareLinksCurrent, Leftover::PrevAndSpareLinkCurrent));
 
+TEST(FileStore, SpareThatIsASymbolicLinkIsNeverWrittenThrough) {
+    TempDir dir;
+    FileStore store(dir.sub("data"));
+    ASSERT_TRUE(store.save("td_quiblo", kOld).ok);
+    writeRaw(dir.sub("outside.txt"), "keep me");
+    ASSERT_EQ(symlink(dir.sub("outside.txt").c_str(), (store.pathOf("td_quiblo") + ".spare").c_str()), 0);
+    EXPECT_FALSE(store.save("td_quiblo", kNew).ok);
+    std::ifstream outside(dir.sub("outside.txt"));
+    std::string content((std::istreambuf_iterator<char>(outside)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "keep me");
+    EXPECT_EQ(store.load("td_quiblo"), kOld);
+    ASSERT_TRUE(store.save("td_quiblo", kNew).ok) << "the planted link was removed";
+    EXPECT_EQ(store.load("td_quiblo"), kNew);
+}
+
 TEST(FileStore, FailedSaveLeavesNoTemporaryFileBehind) {
     TempDir dir;
     FileStore store(dir.path(), std::make_unique<FaultyFileSystem>(FaultStep::WriteHalfway, true, ENOSPC));
