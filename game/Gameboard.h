@@ -1,0 +1,147 @@
+// The puzzle board: the stack of layers, the rules of play, scoring, drawing, collapse and add-tiles.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/display/Container.h"
+#include "game/core/Callback.h"
+#include "game/data/Level.h"
+#include "game/objects/LayerObject.h"
+#include "game/objects/TileObject.h"
+
+namespace engine {
+class TouchEvent;
+}
+
+namespace quiblo {
+
+// The board is a display node (board -> tiles base -> bottom and top layer
+// containers) and the referee of the puzzle. Its rules never read the clock
+// or the system: taps arrive as touch phases or straight as tiles
+// (addSelection), randomness comes from the services' random source, and
+// everything it tells its owner goes through the named callbacks "score",
+// "layerremoved", "groupremoved", "layerstuck", "touch" and "badtouch",
+// called synchronously before the call that caused them returns. Tools and
+// tests drive it without a window.
+class Gameboard : public engine::Container {
+public:
+    using LayerStack = std::vector<std::unique_ptr<LayerObject>>;
+
+    Gameboard();
+    ~Gameboard() override;
+
+    void init();
+    void setCallback(const std::string& name, Callback fn);
+    void enableTouch();
+    void disableTouch();
+    bool touchEnabled() const { return touchListener_.has_value(); }
+
+    // Stacks the group's layers (all, or a window of 3 in restrained mode and
+    // 10 in puzzle mode). Does not draw: the owner calls update(true).
+    void loadLevelGroup(int group);
+    void addLayer(const Level& level);
+    void update(bool forceRedraw = false);
+    void reset();
+    void clear();
+    void resetPosition();
+    void resetCurrentLayer();
+    void collapse();
+    void addMoreTiles();
+    void clearTopTutorialLayer();
+
+    TileObject* getTileAt(int ordX, int ordY, int depth = -1) const;
+    LayerObject* getTopLayer() const;
+    std::optional<engine::Rect> getTopLayersBounds() const;
+    int topLayerIndex() const;
+
+    // --- the rules (public so tools, solvers and tests can play without touches) ---
+    void onTileTouch(engine::TouchEvent& event);
+    // The three phases of one touch, positions in stage coordinates.
+    void touchBegan(engine::Point stagePos);
+    void touchMoved(engine::Point stagePos, int movingTouches = 1);
+    void touchEnded(engine::Point stagePos);
+    // What a tap at `p` (layer-container coordinates) does once it counts as a tap.
+    void tapAt(engine::Point p);
+
+    TileObject* findTileByBasePoint(engine::Point p) const;
+    void addSelection(TileObject& t);
+    void selectTile(TileObject& t, bool reset = false);
+    void highlightTile(TileObject& t);
+    void resetHighlight(TileObject* t = nullptr);
+    void resetSelection();
+    void updateLayerAvailable(bool wholeStack = false);
+    bool highlightAvailTiles(TileObject& s);
+    TileObject* getAdjTileRef(const TileObject& t, TileOffset offset, bool usableOnly = false) const;
+    bool checkAvailMatch(const TileObject& t) const;
+    void removeSelection();
+    void removeTile(TileObject& t);
+    bool checkForRefill(double rate, LayerObject& layer, int limit);
+    bool checkLayerStuck(const LayerObject& layer) const;
+    static bool checkLayerEmpty(const LayerObject& layer);
+
+    // --- scoring ---
+    int scoreTile(const TileObject& tile, bool record = true);
+    void scoreCombos(const TileObject& selected, const std::vector<int>& tileScores, int same, int comboMax);
+    void recordScore(int score);
+    // The group score from its parts; pure.
+    static int32_t groupScore(int selectedValue, const std::vector<int>& tileScores, int same, int comboMax);
+
+    // --- read access ---
+    const LayerStack& layers() const { return layers_; }
+    int layerCounter() const { return layerCounter_; }
+    std::size_t queuedLevels() const { return groupQueue_.size(); }
+    TileObject* selectedTile() const { return selected_; }
+    const std::vector<TileObject*>& highlightedTiles() const { return highlighted_; }
+    engine::Container* tilesBase() const { return tilesBase_; }
+    engine::Container* bottomContainer() const { return bottom_; }
+    engine::Container* topContainer() const { return top_; }
+    // Layer scale and vertical offset of stack index i as the last draw placed them.
+    double layerScale(std::size_t i) const { return i < placement_.size() ? placement_[i].scale : 0; }
+    double layerOffsetY(std::size_t i) const { return i < placement_.size() ? placement_[i].offsetY : 0; }
+    std::size_t positionIndexSize() const { return index_.size(); }
+
+private:
+    struct Placement {
+        double scale = 0.9;
+        double offsetX = 0;
+        double offsetY = 0;
+    };
+
+    static uint64_t key(int x, int y, int depth);
+    void drawLayers(bool forceRedraw);
+    void drawTile(TileObject& tile, const Placement& placement, int depth, bool forceRedraw);
+    void dropLayer(std::size_t index);
+    void dropLayers();
+    void raise(const std::string& name, const CallbackArg& arg = std::monostate{});
+    bool puzzleMode() const;
+
+    std::map<std::string, Callback> callbacks_;
+    LayerStack layers_;
+    int layerCounter_ = -1;
+    std::deque<const Level*> groupQueue_;
+    std::unordered_map<uint64_t, TileObject*> index_;
+    std::vector<Placement> placement_;
+
+    TileObject* selected_ = nullptr;
+    std::vector<TileObject*> highlighted_;
+
+    engine::Container* tilesBase_ = nullptr;
+    engine::Container* bottom_ = nullptr;
+    engine::Container* top_ = nullptr;
+    std::optional<int> touchListener_;
+
+    // Tap tracking of the current touch.
+    engine::Point touchStart_;
+    engine::Point touchMaxDist_;
+    bool possibleTap_ = false;
+};
+
+}  // namespace quiblo

@@ -1,0 +1,75 @@
+// The countdown of timed mode: a shrinking bar that turns red near the end and reports expiry.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/display/Container.h"
+#include "engine/display/Image.h"
+#include "engine/display/ThreeSliceImage.h"
+#include "game/core/Callback.h"
+
+namespace quiblo {
+
+// Measures real time from the services' millisecond clock, not frames; a
+// per-frame tick on the juggler recomputes the elapsed fraction while it runs.
+class Timer : public engine::Container {
+public:
+    explicit Timer(bool loopOnExpired = false);
+    ~Timer() override;
+
+    // "warning" (true when the red state comes on; no argument when it goes off)
+    // and "expired" (no argument).
+    void setCallback(const std::string& name, Callback fn);
+
+    void setLength(int ms) { length_ = ms; }
+    int length() const { return length_; }
+    void start();
+    void stop();
+    void pause() { stop(); }
+    void resume();
+    void reset(bool autoStart = false);
+    // The add-time boost: half a length back, never past a full bar.
+    void bump();
+    void setValue(double v);
+    double getValue() const { return value_; }
+    bool isWarningOn() const { return warning_; }
+    bool disabled() const { return disabled_; }
+    void disable();
+    void enable();
+    bool running() const { return tickId_.has_value(); }
+
+    // One frame's work; the juggler calls it while the timer runs.
+    void tick();
+
+    // The bar's drawn height and the two textures in use (for tests and layout).
+    double barHeight() const { return barHeight_; }
+    const engine::DisplayObject& bar() const { return *bar_; }
+    const engine::DisplayObject& cap() const { return *cap_; }
+    const std::string& barTextureName() const { return barTexture_; }
+
+private:
+    static int64_t now();
+    void updateDisplay();
+    void setWarning(bool on);
+    void placeBar(double height);
+    void raise(const std::string& name, const CallbackArg& arg);
+
+    int length_ = 30000;
+    double value_ = 0;
+    int64_t startStamp_ = 0;
+    bool loop_ = false;
+    bool warning_ = false;
+    bool disabled_ = false;
+    double barHeight_ = 0;
+    std::map<std::string, Callback> callbacks_;
+    std::optional<int> tickId_;
+
+    engine::ThreeSliceImage* bar_ = nullptr;
+    engine::Image* cap_ = nullptr;
+    std::string barTexture_ = "timer-btm";
+};
+
+}  // namespace quiblo
