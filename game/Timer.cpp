@@ -25,8 +25,13 @@ double sliceScale() { return Constants::TIMERBASESCALE / 2; }
 
 engine::Juggler& juggler() { return GameJuggler::get(); }
 
-float bottomCap(const engine::TextureRef& tex) {
-    return tex ? std::max(0.f, tex->height() - kSliceTop - kSliceMiddle) : 0.f;
+template <class A = Assets>
+engine::TextureRef texture(const std::string& name) {
+    if constexpr (requires { A::getTexture(name); }) {
+        return A::getTexture(name);
+    } else {
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -34,12 +39,11 @@ float bottomCap(const engine::TextureRef& tex) {
 Timer::Timer(bool loopOnExpired) : loop_(loopOnExpired) {
     setTouchable(false);
     const double s = sliceScale();
-    engine::TextureRef btm = Assets::getTexture("timer-btm");
-    bar_ = &addOwnedChild(std::make_unique<engine::ThreeSliceImage>(
-        btm, engine::ThreeSliceImage::Direction::Vertical, kSliceTop, bottomCap(btm),
-        btm ? btm->height() : kSliceTop + kSliceMiddle));
+    bar_ = &addOwnedChild(std::make_unique<engine::Container>());
+    for (auto& slice : slices_) slice = &bar_->addOwnedChild(std::make_unique<GameImage>(nullptr));
+    setBarTexture(texture("timer-btm"));
     bar_->setScale(static_cast<float>(s));
-    cap_ = &addOwnedChild(std::make_unique<GameImage>(Assets::getTexture("timer-top")));
+    cap_ = &addOwnedChild(std::make_unique<GameImage>(texture("timer-top")));
     cap_->setScale(static_cast<float>(s));
     placeBar(kBarBase + 52 * s - cap_->height() / 2);
 }
@@ -87,8 +91,8 @@ void Timer::reset(bool autoStart) {
     if (loop_) startStamp_ = now();
     warning_ = false;
     barTexture_ = "timer-btm";
-    bar_->setTexture(Assets::getTexture("timer-btm"));
-    cap_->setTexture(Assets::getTexture("timer-top"));
+    setBarTexture(texture("timer-btm"));
+    cap_->setTexture(texture("timer-top"));
     raise("warning", std::monostate{});
     updateDisplay();
     if (autoStart) start();
@@ -131,10 +135,35 @@ void Timer::tick() {
     updateDisplay();
 }
 
+void Timer::setBarTexture(const engine::TextureRef& tex) {
+    if (!tex) {
+        for (auto* slice : slices_) slice->setTexture(nullptr);
+        barTextureHeight_ = barBottomCap_ = 0;
+        return;
+    }
+    const float w = tex->width();
+    const float h = tex->height();
+    const float top = std::min(kSliceTop, h);
+    const float middle = std::min(kSliceMiddle, h - top);
+    barTextureHeight_ = h;
+    barBottomCap_ = h - top - middle;
+    slices_[0]->setTexture(engine::Texture::subTexture(tex, {0, 0, w, top}));
+    slices_[1]->setTexture(middle > 0 ? engine::Texture::subTexture(tex, {0, top, w, middle}) : nullptr);
+    slices_[2]->setTexture(barBottomCap_ > 0 ? engine::Texture::subTexture(tex, {0, top + middle, w, barBottomCap_})
+                                             : nullptr);
+}
+
 void Timer::placeBar(double height) {
     barHeight_ = height;
     const double s = sliceScale();
-    bar_->setLength(static_cast<float>(height / s));
+    // Lay the three slices out along the bar's own (unscaled) length.
+    const float length = static_cast<float>(height / s);
+    const float top = std::min(kSliceTop, barTextureHeight_);
+    const float stretch = std::max(0.f, length - top - barBottomCap_);
+    slices_[0]->setPosition(0, 0);
+    slices_[1]->setPosition(0, top);
+    slices_[1]->setScaleY(kSliceMiddle > 0 ? stretch / kSliceMiddle : 0);
+    slices_[2]->setPosition(0, top + stretch);
     bar_->setPosition(static_cast<float>(-bar_->width() / 2), static_cast<float>(-std::floor(height)));
     cap_->setPosition(static_cast<float>(-cap_->width() / 2),
                       static_cast<float>(-std::floor(height) - cap_->height() / 2));
@@ -152,8 +181,8 @@ void Timer::updateDisplay() {
 void Timer::setWarning(bool on) {
     warning_ = on;
     barTexture_ = on ? "timer-btm-red" : "timer-btm";
-    bar_->setTexture(Assets::getTexture(barTexture_));
-    cap_->setTexture(Assets::getTexture(on ? "timer-top-red" : "timer-top"));
+    setBarTexture(texture(barTexture_));
+    cap_->setTexture(texture(on ? "timer-top-red" : "timer-top"));
     raise("warning", on ? CallbackArg{true} : CallbackArg{std::monostate{}});
 }
 

@@ -65,6 +65,16 @@ const Scheme& schemeFor(int levelType) {
     }
 }
 
+// The texture of that name from the loaded atlases (none before they are loaded).
+template <class A = Assets>
+engine::TextureRef texture(const std::string& name) {
+    if constexpr (requires { A::getTexture(name); }) {
+        return A::getTexture(name);
+    } else {
+        return nullptr;
+    }
+}
+
 double tileScale() { return Constants::TILEBASESCALE * Assets::ASSETSCALEFACTOR; }
 
 engine::Juggler& juggler() { return GameJuggler::get(); }
@@ -72,7 +82,7 @@ engine::Juggler& juggler() { return GameJuggler::get(); }
 }  // namespace
 
 TileObject::TileObject() : adjTileConfigs_(&TileTemplates::forValue(0)) {
-    auto face = std::make_unique<GameImage>(Assets::getTexture("tile-white"));
+    auto face = std::make_unique<GameImage>(texture("tile-white"));
     face_ = &addOwnedChild(std::move(face));
     faceName_ = "tile-white";
     dotsBox_ = &addOwnedChild(std::make_unique<engine::Container>());
@@ -277,7 +287,7 @@ void TileObject::redraw(bool drawDots) {
     }
     if (face != faceName_ || face_->texture() == nullptr) {
         faceName_ = face;
-        face_->setTexture(Assets::getTexture(face));
+        face_->setTexture(texture(face));
     }
     const double s = tileScale();
     face_->setScale(static_cast<float>(s));
@@ -294,7 +304,7 @@ void TileObject::layoutDots() {
     const Scheme& scheme = schemeFor(Common::LevelType);
     const std::string dotName = (selected_ || highlighted_) ? scheme.dotActive : scheme.dot;
     engine::TextureRef tex = dotName == dotName_ && dots_[0]->texture() ? dots_[0]->texture()
-                                                                         : Assets::getTexture(dotName);
+                                                                         : texture(dotName);
     dotName_ = dotName;
 
     const double base = tileScale();

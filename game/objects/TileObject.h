@@ -9,13 +9,14 @@
 #include "engine/core/Geometry.h"
 #include "engine/display/Container.h"
 #include "engine/display/Image.h"
+#include "game/core/GameImage.h"
 #include "game/core/GameRect.h"
 #include "game/core/GridPoint.h"
 #include "game/objects/TileTemplates.h"
 
 namespace quiblo {
 
-class GameImage;
+
 class LayerObject;
 
 // A tile is a display container (face image, then ten dot images) that also

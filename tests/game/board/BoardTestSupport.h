@@ -1,0 +1,124 @@
+// Shared set-up of the board, tile and timer tests: null services, phone scaling, the pool, text layers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/services/ScriptedRandom.h"
+#include "engine/services/SeededRandom.h"
+#include "engine/services/Services.h"
+#include "engine/services/VirtualClock.h"
+#include "game/Common.h"
+#include "game/Constants.h"
+#include "game/Gameboard.h"
+#include "game/core/GameJuggler.h"
+#include "game/data/GameData.h"
+#include "game/data/Level.h"
+#include "game/objects/TilePool.h"
+
+namespace quiblo::testing {
+
+// A layer written as text, one row per grid line y, one token per cell x,
+// the centre token being (0, 0): "." empty, "#" brick, a digit a tile of that
+// value, a digit followed by "r" a rotating tile. No random tile is added.
+inline LevelRecord layerFromText(const std::vector<std::string>& rows) {
+    LevelRecord r;
+    r.size = 0;
+    r.negTiles = std::vector<std::vector<int>>{{0, 0}};
+    const int h = static_cast<int>(rows.size());
+    for (int row = 0; row < h; ++row) {
+        std::istringstream in(rows[static_cast<size_t>(row)]);
+        std::vector<std::string> tokens;
+        for (std::string t; in >> t;) tokens.push_back(t);
+        const int w = static_cast<int>(tokens.size());
+        for (int col = 0; col < w; ++col) {
+            const std::string& t = tokens[static_cast<size_t>(col)];
+            const int x = col - w / 2;
+            const int y = row - h / 2;
+            if (t == ".") continue;
+            if (t == "#") {
+                r.brickTiles.push_back({x, y});
+            } else {
+                r.presetTiles.push_back({x, y, t[0] - '0', t.size() > 1 && t[1] == 'r'});
+            }
+        }
+    }
+    return r;
+}
+
+inline LevelRecord sizedLayer(int size) {
+    LevelRecord r;
+    r.size = size;
+    return r;
+}
+
+inline Level levelOf(const LevelRecord& record) {
+    Level level;
+    level.LevelData = std::make_shared<const LevelRecord>(record);
+    return level;
+}
+
+// Null services with a virtual clock and a seeded random source, the phone
+// layout's scale factors (TILERECT 144 x 72), a fresh pool of 100 tiles.
+class BoardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Services::installNull();
+        clock = &engine::services().setClock(std::make_unique<engine::VirtualClock>());
+        engine::services().setRandom(std::make_unique<engine::SeededRandom>(1));
+        Constants::setDeviceScaling(DeviceLayout::Phone);
+        Common::LevelType = Common::LEVELTYPE_DEFAULT;
+        TilePool::init(100, 25);
+    }
+
+    void TearDown() override {
+        board.reset();
+        GameJuggler::get().purge();
+        TilePool::shutdown();
+        Common::shutdown();
+        Constants::resetScaling();
+        Constants::SHOWLIMITEDGROUPS = false;
+    }
+
+    engine::ScriptedRandom& scripted(std::vector<double> values = {}) {
+        return engine::services().setRandom(std::make_unique<engine::ScriptedRandom>(std::move(values)));
+    }
+
+    void advance(double seconds) { GameJuggler::get().advanceTime(seconds); }
+
+    // A board holding the given layers (top first), drawn.
+    Gameboard& makeBoard(const std::vector<LevelRecord>& layers) {
+        board = std::make_unique<Gameboard>();
+        board->init();
+        for (const auto& r : layers) board->addLayer(levelOf(r));
+        board->update(true);
+        events.clear();
+        for (const char* name : {"score", "layerremoved", "groupremoved", "layerstuck", "touch", "badtouch"}) {
+            board->setCallback(name, [this, n = std::string(name)](const CallbackArg& arg) {
+                std::string e = n;
+                if (const int* v = std::get_if<int>(&arg)) e += " " + std::to_string(*v);
+                if (const std::string* s = std::get_if<std::string>(&arg)) e += " " + *s;
+                events.push_back(e);
+            });
+        }
+        return *board;
+    }
+
+    TileObject& tileAt(int x, int y) {
+        TileObject* t = board->getTileAt(x, y, 0);
+        EXPECT_NE(t, nullptr) << "no tile at (" << x << ", " << y << ")";
+        return *t;
+    }
+
+    void tap(int x, int y) { board->addSelection(tileAt(x, y)); }
+
+    engine::VirtualClock* clock = nullptr;
+    std::unique_ptr<Gameboard> board;
+    std::vector<std::string> events;
+};
+
+}  // namespace quiblo::testing

@@ -1,0 +1,164 @@
+// The countdown: value from the millisecond clock, the warning edge, pause and resume, bump, loop, enable.
+#include "game/Timer.h"
+#include "tests/game/board/BoardTestSupport.h"
+
+namespace quiblo {
+namespace {
+
+using testing::BoardTest;
+
+class TimerTest : public BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        timer = std::make_unique<Timer>(true);
+        timer->setCallback("warning", [this](const CallbackArg& a) {
+            warnings.push_back(std::holds_alternative<bool>(a) && std::get<bool>(a) ? "on" : "off");
+        });
+        timer->setCallback("expired", [this](const CallbackArg&) {
+            ++expired;
+            valueAtExpiry = timer->getValue();
+            warningAtExpiry = timer->isWarningOn();
+        });
+    }
+    void TearDown() override {
+        timer.reset();
+        BoardTest::TearDown();
+    }
+    // Moves the clock and runs one frame.
+    void frameAfter(int64_t ms) {
+        clock->advanceMillis(ms);
+        advance(0.016);  // the countdown reads the clock, not the frame time
+    }
+    std::unique_ptr<Timer> timer;
+    std::vector<std::string> warnings;
+    int expired = 0;
+    double valueAtExpiry = -1;
+    bool warningAtExpiry = true;
+};
+
+TEST_F(TimerTest, WarningEdge) {
+    timer->setLength(20000);
+    timer->reset(true);
+    warnings.clear();
+    frameAfter(13200);
+    EXPECT_DOUBLE_EQ(timer->getValue(), 0.66);
+    EXPECT_FALSE(timer->isWarningOn());
+    EXPECT_EQ(timer->barTextureName(), "timer-btm");
+    EXPECT_TRUE(warnings.empty());
+    frameAfter(20);
+    EXPECT_TRUE(timer->isWarningOn());
+    EXPECT_EQ(timer->barTextureName(), "timer-btm-red");
+    EXPECT_EQ(warnings, (std::vector<std::string>{"on"}));
+}
+
+TEST_F(TimerTest, BarHeightFollowsTheValue) {
+    timer->setLength(20000);
+    timer->reset(true);
+    // TIMERBASESCALE 0.75: s = 0.375, 49 x s = 18.375.
+    EXPECT_DOUBLE_EQ(timer->barHeight(), 218.375);
+    frameAfter(10000);
+    EXPECT_DOUBLE_EQ(timer->barHeight(), 118.375);
+    timer->stop();
+    timer->setValue(1);
+    EXPECT_DOUBLE_EQ(timer->barHeight(), 18.375);
+}
+
+TEST_F(TimerTest, PauseAndResumeKeepTheValue) {
+    timer->setLength(20000);
+    timer->reset(true);
+    frameAfter(10000);
+    EXPECT_DOUBLE_EQ(timer->getValue(), 0.5);
+    timer->pause();
+    EXPECT_FALSE(timer->running());
+    frameAfter(10000);
+    EXPECT_DOUBLE_EQ(timer->getValue(), 0.5);
+    timer->resume();
+    frameAfter(0);
+    EXPECT_DOUBLE_EQ(timer->getValue(), 0.5);
+    frameAfter(2000);
+    EXPECT_DOUBLE_EQ(timer->getValue(), 0.6);
+}
+
+TEST_F(TimerTest, BumpGivesHalfALengthButNeverMoreThanFull) {
+    timer->setLength(20000);
+    timer->reset(true);
+    frameAfter(16000);
+    EXPECT_DOUBLE_EQ(timer->getValue(), 0.8);
+    timer->bump();
+    frameAfter(0);
+    EXPECT_DOUBLE_EQ(timer->getValue(), 0.3);
+    timer->bump();
+    frameAfter(0);
+    EXPECT_DOUBLE_EQ(timer->getValue(), 0.0);
+}
+
+TEST_F(TimerTest, LoopingTimerExpiresWithValueBackAtZeroAndWarningOff) {
+    timer->setLength(20000);
+    timer->reset(true);
+    frameAfter(15000);
+    ASSERT_TRUE(timer->isWarningOn());
+    frameAfter(5000);
+    EXPECT_EQ(expired, 1);
+    EXPECT_DOUBLE_EQ(valueAtExpiry, 0.0);
+    EXPECT_FALSE(warningAtExpiry);
+    EXPECT_TRUE(timer->running());
+}
+
+TEST_F(TimerTest, NonLoopingTimerStopsAndHidesAtExpiry) {
+    Timer once(false);
+    int fired = 0;
+    once.setCallback("expired", [&](const CallbackArg&) { ++fired; });
+    once.setLength(1000);
+    once.start();
+    frameAfter(1500);
+    EXPECT_EQ(fired, 1);
+    EXPECT_DOUBLE_EQ(once.getValue(), 1.0);
+    EXPECT_FALSE(once.running());
+    EXPECT_FALSE(once.bar().visible());
+    frameAfter(1500);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(TimerTest, ResetRaisesWarningOffEvenWhenAlreadyOff) {
+    timer->reset();
+    EXPECT_EQ(warnings, (std::vector<std::string>{"off"}));
+}
+
+TEST_F(TimerTest, DisabledTimerRefusesToRunUntilEnabled) {
+    timer->setLength(20000);
+    timer->disable();
+    EXPECT_FALSE(timer->visible());
+    timer->start();
+    timer->resume();
+    EXPECT_FALSE(timer->running());
+    frameAfter(5000);
+    timer->enable();
+    EXPECT_TRUE(timer->visible());
+    EXPECT_TRUE(timer->running());
+    frameAfter(1000);
+    EXPECT_DOUBLE_EQ(timer->getValue(), 0.05);  // a fresh countdown from enable
+}
+
+TEST_F(TimerTest, StartTwiceTicksOnce) {
+    timer->setLength(20000);
+    timer->start();
+    timer->start();
+    frameAfter(1000);
+    EXPECT_DOUBLE_EQ(timer->getValue(), 0.05);
+    timer->stop();
+    EXPECT_FALSE(timer->running());
+}
+
+TEST_F(TimerTest, SetValueHoldsOnlyWhileStopped) {
+    timer->setLength(20000);
+    timer->reset(true);
+    timer->stop();
+    timer->setValue(0.8);
+    EXPECT_TRUE(timer->isWarningOn());
+    frameAfter(1000);
+    EXPECT_DOUBLE_EQ(timer->getValue(), 0.8);
+}
+
+}  // namespace
+}  // namespace quiblo
