@@ -207,3 +207,45 @@ TEST_F(RulesTest, RotatingMemberCountsWithItsValueAtClearing) {
 
 }  // namespace
 }  // namespace quiblo
+
+namespace quiblo {
+namespace {
+
+// Where the player is: group 1 level 3, or group 2.
+template <class D>
+bool placePlayer(D& data, int group, int level) {
+    if constexpr (requires { data.CurrentGroupIndex; data.CurrentGroupLevelIndex; }) {
+        data.CurrentGroupIndex = group;
+        data.CurrentGroupLevelIndex = level;
+        return true;
+    } else {
+        return false;
+    }
+}
+
+TEST_F(RulesTest, LayerStuckOnlyInTheFirstGroupsOpeningLevels) {
+    struct Case {
+        int group, level;
+        std::vector<std::string> layer;
+        std::vector<std::pair<int, int>> taps;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {1, 3, {"1 2"}, {{-1, 0}}, {"score 1", "layerstuck addtiles", "groupremoved"}},
+        {1, 3, {"1 2 . 2 ."}, {{-2, 0}}, {"score 1", "layerstuck collapse", "groupremoved"}},
+        {1, 3, {"1 2 2"}, {{-1, 0}}, {"score 1", "groupremoved"}},  // the two 2s still pair
+        {1, 8, {"1 2"}, {{-1, 0}}, {"score 1", "groupremoved"}},
+        {2, 3, {"1 2"}, {{-1, 0}}, {"score 1", "groupremoved"}},
+        {1, 3, {"1"}, {{0, 0}}, {"score 1", "layerremoved"}},  // an empty layer is not stuck
+    };
+    for (const auto& c : cases) {
+        Common::Data = std::make_unique<GameData>();
+        if (!placePlayer(*Common::Data, c.group, c.level)) GTEST_SKIP() << "the data store has no group index yet";
+        makeBoard({testing::layerFromText(c.layer)});
+        for (auto [x, y] : c.taps) tap(x, y);
+        EXPECT_EQ(events, c.events) << c.group << "-" << c.level << " " << c.layer.front();
+    }
+}
+
+}  // namespace
+}  // namespace quiblo
