@@ -99,7 +99,7 @@ bool Gameboard::puzzleMode() const { return Common::Data != nullptr && isPuzzle(
 // ---------------------------------------------------------------------------
 // The stack
 
-void Gameboard::loadLevelGroup(int group) {
+void Gameboard::loadLevelGroup(int group, int fromLevel) {
     // A restart from the game-over menu does not reset the board: no selection
     // of the old stack may survive into the new one.
     resetSelection();
@@ -107,7 +107,9 @@ void Gameboard::loadLevelGroup(int group) {
     layers_.clear();
     groupQueue_.clear();
     if (Common::Data != nullptr) {
-        for (const Level* level : Common::Data->getTimedGroup(group)) groupQueue_.push_back(level);
+        for (const Level* level : Common::Data->getTimedGroup(group)) {
+            if (level->GroupLevelIndex >= fromLevel) groupQueue_.push_back(level);
+        }
     }
     std::size_t n = groupQueue_.size();
     if (Constants::SHOWLIMITEDGROUPS) {

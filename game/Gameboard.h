@@ -46,7 +46,8 @@ public:
 
     // Stacks the group's layers (all, or a window of 3 in restrained mode and
     // 10 in puzzle mode). Does not draw: the owner calls update(true).
-    void loadLevelGroup(int group);
+    // Levels below `fromLevel` are left out (tools start a group part-way).
+    void loadLevelGroup(int group, int fromLevel = 0);
     void addLayer(const Level& level);
     void update(bool forceRedraw = false);
     void reset();

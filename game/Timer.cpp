@@ -25,15 +25,6 @@ double sliceScale() { return Constants::TIMERBASESCALE / 2; }
 
 engine::Juggler& juggler() { return GameJuggler::get(); }
 
-template <class A = Assets>
-engine::TextureRef texture(const std::string& name) {
-    if constexpr (requires { A::getTexture(name); }) {
-        return A::getTexture(name);
-    } else {
-        return nullptr;
-    }
-}
-
 }  // namespace
 
 Timer::Timer(bool loopOnExpired) : loop_(loopOnExpired) {
@@ -41,9 +32,9 @@ Timer::Timer(bool loopOnExpired) : loop_(loopOnExpired) {
     const double s = sliceScale();
     bar_ = &addOwnedChild(std::make_unique<engine::Container>());
     for (auto& slice : slices_) slice = &bar_->addOwnedChild(std::make_unique<GameImage>(nullptr));
-    setBarTexture(texture("timer-btm"));
+    setBarTexture(Assets::getTexture("timer-btm"));
     bar_->setScale(static_cast<float>(s));
-    cap_ = &addOwnedChild(std::make_unique<GameImage>(texture("timer-top")));
+    cap_ = &addOwnedChild(std::make_unique<GameImage>(Assets::getTexture("timer-top")));
     cap_->setScale(static_cast<float>(s));
     placeBar(kBarBase + 52 * s - cap_->height() / 2);
 }
@@ -91,8 +82,8 @@ void Timer::reset(bool autoStart) {
     if (loop_) startStamp_ = now();
     warning_ = false;
     barTexture_ = "timer-btm";
-    setBarTexture(texture("timer-btm"));
-    cap_->setTexture(texture("timer-top"));
+    setBarTexture(Assets::getTexture("timer-btm"));
+    cap_->setTexture(Assets::getTexture("timer-top"));
     raise("warning", std::monostate{});
     updateDisplay();
     if (autoStart) start();
@@ -181,8 +172,8 @@ void Timer::updateDisplay() {
 void Timer::setWarning(bool on) {
     warning_ = on;
     barTexture_ = on ? "timer-btm-red" : "timer-btm";
-    setBarTexture(texture(barTexture_));
-    cap_->setTexture(texture(on ? "timer-top-red" : "timer-top"));
+    setBarTexture(Assets::getTexture(barTexture_));
+    cap_->setTexture(Assets::getTexture(on ? "timer-top-red" : "timer-top"));
     raise("warning", on ? CallbackArg{true} : CallbackArg{std::monostate{}});
 }
 

@@ -65,16 +65,6 @@ const Scheme& schemeFor(int levelType) {
     }
 }
 
-// The texture of that name from the loaded atlases (none before they are loaded).
-template <class A = Assets>
-engine::TextureRef texture(const std::string& name) {
-    if constexpr (requires { A::getTexture(name); }) {
-        return A::getTexture(name);
-    } else {
-        return nullptr;
-    }
-}
-
 double tileScale() { return Constants::TILEBASESCALE * Assets::ASSETSCALEFACTOR; }
 
 engine::Juggler& juggler() { return GameJuggler::get(); }
@@ -82,7 +72,7 @@ engine::Juggler& juggler() { return GameJuggler::get(); }
 }  // namespace
 
 TileObject::TileObject() : adjTileConfigs_(&TileTemplates::forValue(0)) {
-    auto face = std::make_unique<GameImage>(texture("tile-white"));
+    auto face = std::make_unique<GameImage>(Assets::getTexture("tile-white"));
     face_ = &addOwnedChild(std::move(face));
     faceName_ = "tile-white";
     dotsBox_ = &addOwnedChild(std::make_unique<engine::Container>());
@@ -287,7 +277,7 @@ void TileObject::redraw(bool drawDots) {
     }
     if (face != faceName_ || face_->texture() == nullptr) {
         faceName_ = face;
-        face_->setTexture(texture(face));
+        face_->setTexture(Assets::getTexture(face));
     }
     const double s = tileScale();
     face_->setScale(static_cast<float>(s));
@@ -304,7 +294,7 @@ void TileObject::layoutDots() {
     const Scheme& scheme = schemeFor(Common::LevelType);
     const std::string dotName = (selected_ || highlighted_) ? scheme.dotActive : scheme.dot;
     engine::TextureRef tex = dotName == dotName_ && dots_[0]->texture() ? dots_[0]->texture()
-                                                                         : texture(dotName);
+                                                                         : Assets::getTexture(dotName);
     dotName_ = dotName;
 
     const double base = tileScale();
