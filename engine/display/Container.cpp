@@ -195,7 +195,7 @@ void Container::render(RenderContext& ctx) const {
         renderChildren(ctx);
         return;
     }
-    if (!flatCache_ || !cacheFits(*flatCache_, ctx.pixelScaleX(), ctx.pixelScaleY())) {
+    if (!flatCache_ || !cacheFits(*flatCache_, ctx)) {
         flatCache_ = renderToCache(ctx, getBounds(this), 0.0f, [this](RenderContext& sub) { renderChildren(sub); });
         if (!flatCache_) return;
     }

@@ -237,7 +237,9 @@ void DisplayObject::parentRequiresRedraw() {
     if (parent_) parent_->setRequiresRedraw();
 }
 
-bool DisplayObject::cacheFits(const Cache& c, float sx, float sy) {
+bool DisplayObject::cacheFits(const Cache& c, const RenderContext& ctx) {
+    if (!ctx.backend() || ctx.backend()->serial() != c.backend) return false;
+    const float sx = ctx.pixelScaleX(), sy = ctx.pixelScaleY();
     // A cached drawing is reused while it has at least the pixels needed and not more than twice as many,
     // so a scale tween does not redraw every frame.
     auto fits = [](float have, float want) { return want <= have * 1.01f && want >= have * 0.5f; };
@@ -273,6 +275,7 @@ std::optional<DisplayObject::Cache> DisplayObject::renderToCache(RenderContext& 
     c.localRect = {px0 / sx, py0 / sy, static_cast<float>(w) / sx, static_cast<float>(h) / sy};
     c.scaleX = sx;
     c.scaleY = sy;
+    c.backend = backend->serial();
     return c;
 }
 
@@ -289,9 +292,8 @@ void DisplayObject::renderFiltered(RenderContext& ctx) const {
         render(ctx);
         return;
     }
-    const float sx = ctx.pixelScaleX(), sy = ctx.pixelScaleY();
     std::vector<float> fp = filter_->fingerprint();
-    if (redrawNeeded_ || !filterCache_ || !cacheFits(*filterCache_, sx, sy) || filterCache_->fingerprint != fp) {
+    if (redrawNeeded_ || !filterCache_ || !cacheFits(*filterCache_, ctx) || filterCache_->fingerprint != fp) {
         filterCache_.reset();
         redrawNeeded_ = false;
         auto c = renderToCache(ctx, getBounds(this), filter_->padding(),

@@ -118,10 +118,11 @@ private:
         std::shared_ptr<TexturePage> page;
         Rect localRect;
         float scaleX = 0, scaleY = 0;
+        uint64_t backend = 0;  // serial of the backend that made it
         std::vector<float> fingerprint;
     };
     void renderFiltered(RenderContext& ctx) const;
-    static bool cacheFits(const Cache& c, float sx, float sy);
+    static bool cacheFits(const Cache& c, const RenderContext& ctx);
     // Renders `content` (the local rectangle plus `pad` points around it) into a texture at the context's
     // pixel scale.
     static std::optional<Cache> renderToCache(RenderContext& ctx, const Rect& localBounds, float pad,

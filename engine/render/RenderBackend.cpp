@@ -1,10 +1,17 @@
 // One frame of a stage: walk the tree into the draw list first, then draw it.
 #include "engine/render/RenderBackend.h"
 
+#include <atomic>
+
 #include "engine/display/Stage.h"
 #include "engine/render/RenderContext.h"
 
 namespace engine {
+namespace {
+std::atomic<uint64_t> nextSerial{1};
+}
+
+RenderBackend::RenderBackend() : serial_(nextSerial++) {}
 
 void RenderBackend::render(const Stage& stage) {
     const int pw = outputWidth(), ph = outputHeight();

@@ -1,6 +1,7 @@
 // The renderer interface: frames of draw lists, drawings into textures, and per-frame counts.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -19,7 +20,13 @@ struct FrameStats {
 
 class RenderBackend {
 public:
+    RenderBackend();
     virtual ~RenderBackend() = default;
+    RenderBackend(const RenderBackend&) = delete;
+    RenderBackend& operator=(const RenderBackend&) = delete;
+
+    // Unique per backend ever made: a cached drawing made by one backend is not reused by another.
+    uint64_t serial() const { return serial_; }
 
     virtual void beginFrame(int pixelWidth, int pixelHeight, Color clear) = 0;
     virtual void submit(const DrawList& list) = 0;
@@ -39,6 +46,7 @@ public:
     void render(const Stage& stage);
 
 private:
+    uint64_t serial_;
     DrawList frameList_;
 };
 

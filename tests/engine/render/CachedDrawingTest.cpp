@@ -260,3 +260,22 @@ TEST(FilterCache, RebuiltOnlyWhenTheSubtreeOrParametersChange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Flatten, ADrawingMadeByOneBackendIsNotShownByAnother) {
+    // The counting backend makes blank drawings; a real frame afterwards must draw the content.
+    Stage stage(20, 20);
+    Container box;
+    Quad q(10, 10, {255, 0, 0, 255});
+    box.addChild(q);
+    box.flatten();
+    stage.addChild(box);
+    CountingBackend counting(20, 20);
+    counting.render(stage);
+    HeadlessRenderer out(20, 20);
+    out.render(stage);
+    EXPECT_EQ(out.readPixels().pixel(5, 5), (Color{255, 0, 0, 255}));
+}
+
+}  // namespace
