@@ -140,6 +140,8 @@ Score Composer::compose(const TrackStyle& st) {
     for (int b = 0; b < bars; ++b) {
         const double t0 = b * bar;
         const int chord = chordDegree(b);
+        // A lighter passage in the middle of every sixteen bars gives the loop some shape.
+        const int drums = (b % 16 >= 8 && b % 16 < 12) ? std::max(0, st.drums - 1) : st.drums;
         // Pad: the triad held across the bar.
         for (int k = 0; k < 3; ++k) {
             notes.push_back({t0, bar * 0.96, fold(degreePitch(st, chord + 2 * k, -12), 50, 70), 0.55, Instrument::Pad,
@@ -147,10 +149,10 @@ Score Composer::compose(const TrackStyle& st) {
         }
         // Bass.
         const int bassRoot = fold(degreePitch(st, chord, -24), 33, 47);
-        if (st.drums <= 1) {
+        if (drums <= 1) {
             notes.push_back({t0, beat * 1.8, bassRoot, 0.8, Instrument::Bass, 0});
-            notes.push_back({t0 + 2 * beat, beat * 1.8, bassRoot + (st.drums ? 7 : 0), 0.7, Instrument::Bass, 0});
-        } else if (st.drums == 2) {
+            notes.push_back({t0 + 2 * beat, beat * 1.8, bassRoot + (drums ? 7 : 0), 0.7, Instrument::Bass, 0});
+        } else if (drums == 2) {
             const double at[] = {0, 1.5, 2, 3};
             const int add[] = {0, 7, 0, 12};
             for (int i = 0; i < 4; ++i) {
@@ -176,18 +178,18 @@ Score Composer::compose(const TrackStyle& st) {
         for (int i = 0; i < 8; ++i) {
             const double t = t0 + i * eighth;
             const bool onBeat = i % 2 == 0;
-            if (st.drums >= 1 && (i == 0 || (st.drums >= 2 && i == 4) || (st.drums >= 3 && i == 3))) {
-                notes.push_back({t, 0.1, 36, st.drums == 1 ? 0.6 : 0.9, Instrument::Kick, 0});
+            if (drums >= 1 && (i == 0 || (drums >= 2 && i == 4) || (drums >= 3 && i == 3))) {
+                notes.push_back({t, 0.1, 36, drums == 1 ? 0.6 : 0.9, Instrument::Kick, 0});
             }
-            if (st.drums >= 2 && (i == 2 || i == 6)) notes.push_back({t, 0.1, 38, 0.7, Instrument::Snare, 0.05});
-            if (st.drums >= 1 || st.festive) {
+            if (drums >= 2 && (i == 2 || i == 6)) notes.push_back({t, 0.1, 38, 0.7, Instrument::Snare, 0.05});
+            if (drums >= 1 || st.festive) {
                 if (st.festive) {
-                    if (onBeat || st.drums >= 2) notes.push_back({t, 0.05, 0, onBeat ? 0.8 : 0.5, Instrument::Sleigh, 0.4});
-                } else if (st.drums >= 2 || onBeat) {
+                    if (onBeat || drums >= 2) notes.push_back({t, 0.05, 0, onBeat ? 0.8 : 0.5, Instrument::Sleigh, 0.4});
+                } else if (drums >= 2 || onBeat) {
                     notes.push_back({t, 0.03, 0, onBeat ? 0.55 : 0.38, Instrument::Hat, 0.3});
                 }
             }
-            if (st.drums >= 3) notes.push_back({t + eighth / 2, 0.02, 0, 0.25, Instrument::Hat, 0.3});
+            if (drums >= 3) notes.push_back({t + eighth / 2, 0.02, 0, 0.25, Instrument::Hat, 0.3});
         }
     }
     // The tune, phrase by phrase; degrees are relative to each bar's chord, so it follows the harmony.
