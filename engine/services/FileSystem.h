@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// Each call answers an empty string on success or a readable error
+// Calls that can fail answer an empty string on success or a readable error
 // message (with the OS's reason) on failure.
 class FileSystem {
 public:
