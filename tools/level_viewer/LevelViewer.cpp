@@ -210,8 +210,15 @@ void LevelViewer::onKey(const engine::KeyEvent& key) {
 }
 
 bool LevelViewer::screenshot(const std::string& path) {
+    // SDL 2.26's software renderer can crash on one very large textured quad,
+    // which the cached bottom layers become when zoomed in; the shot draws
+    // them tile by tile instead (the same picture) and caches them again after.
+    engine::Container* bottom = board_->bottomContainer();
+    const bool flattened = bottom != nullptr && bottom->isFlattened();
+    if (flattened) bottom->unflatten();
     engine::HeadlessRenderer shot(app_.outputWidth(), app_.outputHeight());
     shot.render(app_.stage());
+    if (flattened) bottom->flatten();
     return shot.savePng(path);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/app/App.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
+#include "engine/display/Stage.h"
 #include "engine/services/Services.h"
 #include "game/Assets.h"
 #include "game/Common.h"
@@ -154,7 +155,11 @@ int main(int argc, char** argv) {
     {
         quiblo::LevelViewer viewer(app, options);
         if (headless) {
+            // Frames are drawn by the shot alone: the app's own software frames
+            // would draw the cached bottom layers as one large quad.
+            app.stage().setVisible(false);
             app.runFrames(2);
+            app.stage().setVisible(true);
             if (!viewer.screenshot(out)) {
                 std::fprintf(stderr, "quiblo_viewer: could not write %s\n", out.c_str());
                 rc = 1;
