@@ -10,6 +10,10 @@ StoreLoadResult MemoryStore::read(const std::string& record) {
     StoreLoadResult result;
     auto it = records_.find(record);
     if (it == records_.end()) return result;
+    if (!loadFailure_.empty()) {
+        result.error = "record \"" + record + "\" could not be read: " + loadFailure_;
+        return result;
+    }
     JsonParseResult parsed = parseJson(it->second, {kMaxRecordBytes, kMaxRecordDepth});
     if (parsed && !parsed.value->is_object()) parsed = {std::nullopt, "not a JSON object"};
     if (!parsed) {

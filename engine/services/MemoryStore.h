@@ -23,7 +23,13 @@ public:
 
     // While set, every save fails with this message and changes nothing.
     void failSaves(std::string message = "injected save failure") { saveFailure_ = std::move(message); }
-    void stopFailing() { saveFailure_.clear(); }
+    // While set, every read of an existing record fails with this message, as an
+    // unreadable file would.
+    void failLoads(std::string message = "injected load failure") { loadFailure_ = std::move(message); }
+    void stopFailing() {
+        saveFailure_.clear();
+        loadFailure_.clear();
+    }
 
     int saveCount() const { return saves_; }
     int loadCount() const { return loads_; }
@@ -31,6 +37,7 @@ public:
 private:
     std::map<std::string, std::string> records_;
     std::string saveFailure_;
+    std::string loadFailure_;
     int saves_ = 0;
     int loads_ = 0;
 };

@@ -28,6 +28,18 @@ TEST(MemoryStore, ReadReportsWhatLoadLogs) {
     EXPECT_EQ(log.lineCount(), 0);
 }
 
+TEST(MemoryStore, FailingLoadsReportTheReasonAndKeepTheRecord) {
+    MemoryStore store;
+    ASSERT_TRUE(store.save("td_quiblo", {{"Bank", 5}}).ok);
+    store.failLoads("disk unreadable");
+    StoreLoadResult r = store.read("td_quiblo");
+    EXPECT_FALSE(r.data.has_value());
+    EXPECT_NE(r.error.find("disk unreadable"), std::string::npos);
+    EXPECT_FALSE(store.read("td_user").failed()) << "an absent record is still just absent";
+    store.stopFailing();
+    EXPECT_EQ(store.load("td_quiblo"), nlohmann::json({{"Bank", 5}}));
+}
+
 TEST(MemoryStore, FailingSavesChangeNothing) {
     MemoryStore store;
     ASSERT_TRUE(store.save("td_quiblo", {{"Bank", 1}}).ok);
