@@ -3,7 +3,6 @@
 
 #include "engine/display/Stage.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/services/DesktopNotifications.h"
 #include "engine/services/Services.h"
 #include "engine/services/VirtualClock.h"
 
@@ -40,7 +39,7 @@ void FrameLoop::runFrame(double seconds) {
     notificationWait_ -= seconds;
     if (notificationWait_ <= 0) {
         notificationWait_ = kNotificationInterval;
-        if (auto* n = dynamic_cast<DesktopNotifications*>(services().notifications())) n->update();
+        if (NotificationService* n = services().notifications()) n->update();
     }
 
     enter(FramePhase::HttpCompletions);

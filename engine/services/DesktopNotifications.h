@@ -40,8 +40,7 @@ public:
     void schedule(const LocalNotification& notification) override;
 
     // Shows and forgets every notification due by the clock's local time.
-    // Called now and then by the frame loop's owner (e.g. once a minute).
-    void update();
+    void update() override;
 
     // Pending notifications by id, with their due time (ms since the epoch).
     struct Pending {

@@ -52,6 +52,9 @@ public:
     virtual void setEventListener(std::function<void(const std::string&, const std::string&)> onEvent) = 0;
     virtual void registerForNotifications() = 0;
     virtual void schedule(const LocalNotification& notification) = 0;
+    // Shows whatever has fallen due; the frame loop calls it now and then.
+    // Platforms that deliver notifications themselves have nothing to do.
+    virtual void update() {}
 };
 
 }  // namespace engine
