@@ -103,10 +103,16 @@ void DesktopNotifications::registerCategory(const NotificationCategory& category
 
 void DesktopNotifications::requestPermission() {
     if (!loaded_) load();
-    bool allowed = ask_ ? ask_() : false;
-    permission_ = allowed ? NotificationPermission::Authorized : NotificationPermission::Denied;
-    save();
-    if (onPermission_) onPermission_();
+    auto answer = [this](bool allowed) {
+        permission_ = allowed ? NotificationPermission::Authorized : NotificationPermission::Denied;
+        save();
+        if (onPermission_) onPermission_();
+    };
+    if (ask_) {
+        ask_(answer);
+    } else {
+        answer(false);
+    }
 }
 
 void DesktopNotifications::schedule(const LocalNotification& notification) {

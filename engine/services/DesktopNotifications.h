@@ -18,8 +18,9 @@ class Clock;
 
 class DesktopNotifications final : public NotificationService {
 public:
-    // Asks the player whether reminders are welcome; true = allow.
-    using AskPlayer = std::function<bool()>;
+    // Asks the player whether reminders are welcome and hands the answer
+    // (true = allow) to the callback, at once or later.
+    using AskPlayer = std::function<void(std::function<void(bool)>)>;
     // Puts a due notification in front of the player.
     using Presenter = std::function<void(const LocalNotification&)>;
 

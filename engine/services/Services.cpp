@@ -75,13 +75,12 @@ void Services::installDesktopHere(const DesktopOptions& options) {
     http_ = std::make_unique<CurlHttpClient>();
     // Reminders ask the player once, in a native box; without one, no reminders.
     Lifecycle* system = lifecycle_.get();
-    notifications_ = std::make_unique<DesktopNotifications>(*store_, *clock_, [system] {
-        bool allowed = false;
-        if (!system->supportsMessageBox()) return false;
-        system->messageBox("Quiblo", "May Quiblo remind you once a day to keep your streak going?",
-                           {"Not now", "Allow"}, [&allowed](int chosen) { allowed = chosen == 1; });
-        return allowed;
-    });
+    notifications_ = std::make_unique<DesktopNotifications>(
+        *store_, *clock_, [system](std::function<void(bool)> answer) {
+            if (!system->supportsMessageBox()) return answer(false);
+            system->messageBox("Quiblo", "May Quiblo remind you once a day to keep your streak going?",
+                               {"Not now", "Allow"}, [answer](int chosen) { answer(chosen == 1); });
+        });
     setAnalytics(std::make_unique<AnalyticsLog>(dir.empty() ? std::string() : dir + "/analytics.log"));
 }
 

@@ -108,7 +108,8 @@ TEST(DesktopNotifications, ScheduleAndPermissionSurviveARestartAndReplaceById) {
     auto present = [&](const engine::LocalNotification& n) { shown.push_back(n.title); };
     int asked = 0;
     {
-        engine::DesktopNotifications n(store, clock, [&] { ++asked; return true; }, present);
+        engine::DesktopNotifications n(
+            store, clock, [&](std::function<void(bool)> answer) { ++asked; answer(true); }, present);
         n.initialize();
         EXPECT_EQ(n.permission(), engine::NotificationPermission::NotDetermined);
         bool told = false;
@@ -119,7 +120,8 @@ TEST(DesktopNotifications, ScheduleAndPermissionSurviveARestartAndReplaceById) {
         n.schedule({.id = 100002, .title = "second", .delaySeconds = 86400});
         EXPECT_EQ(n.pending().size(), 1u);
     }
-    engine::DesktopNotifications again(store, clock, [&] { ++asked; return false; }, present);
+    engine::DesktopNotifications again(
+        store, clock, [&](std::function<void(bool)> answer) { ++asked; answer(false); }, present);
     again.initialize();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(again.permission(), engine::NotificationPermission::Authorized);
@@ -145,6 +147,30 @@ TEST(DesktopNotifications, DamagedScheduleEntriesAreDropped) {
     EXPECT_EQ(n.permission(), engine::NotificationPermission::Denied);
     ASSERT_EQ(n.pending().size(), 1u);
     EXPECT_EQ(n.pending().at(7).notification.title, "ok");
+}
+
+}  // namespace
+}  // namespace quiblo::testing
+
+namespace quiblo::testing {
+namespace {
+
+TEST(DesktopNotifications, AnAnswerThatComesLaterIsStillRecorded) {
+    engine::MemoryStore store;
+    engine::VirtualClock clock;
+    std::function<void(bool)> pendingAnswer;
+    engine::DesktopNotifications n(
+        store, clock, [&](std::function<void(bool)> answer) { pendingAnswer = std::move(answer); },
+        [](const engine::LocalNotification&) {});
+    bool told = false;
+    n.setPermissionListener([&] { told = true; });
+    n.requestPermission();
+    EXPECT_EQ(n.permission(), engine::NotificationPermission::NotDetermined);
+    ASSERT_TRUE(pendingAnswer);
+    pendingAnswer(false);
+    EXPECT_TRUE(told);
+    EXPECT_EQ(n.permission(), engine::NotificationPermission::Denied);
+    EXPECT_EQ((*store.load(engine::DesktopNotifications::RECORD))["permission"], "denied");
 }
 
 }  // namespace
