@@ -26,24 +26,7 @@ constexpr int kMaxLayersExamined = 100;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
-// The player's place in the game, read from the data store.
-template <class D>
-bool isPuzzle(const D& d) {
-    if constexpr (requires { d.isPuzzleMode(); }) {
-        return d.isPuzzleMode();
-    } else {
-        return false;
-    }
-}
-template <class D>
-bool inFirstGroupOpening(const D& d) {
-    if constexpr (requires { d.CurrentGroupIndex; d.CurrentGroupLevelIndex; }) {
-        return d.CurrentGroupIndex == 1 && d.CurrentGroupLevelIndex < 8;
-    } else {
-        return false;
-    }
-}
-
+// Draw order within a layer: rows further down the screen last.
 int sortKey(const TileObject& t) {
     const GridPoint iso = t.iso();
     return iso.y * 100 + iso.x;
@@ -94,7 +77,7 @@ void Gameboard::disableTouch() {
     touchListener_.reset();
 }
 
-bool Gameboard::puzzleMode() const { return Common::Data != nullptr && isPuzzle(*Common::Data); }
+bool Gameboard::puzzleMode() const { return Common::Data != nullptr && Common::Data->isPuzzleMode(); }
 
 // ---------------------------------------------------------------------------
 // The stack
@@ -580,7 +563,9 @@ void Gameboard::removeSelection() {
     }
 
     LayerObject* top = getTopLayer();
-    if (Common::Data != nullptr && inFirstGroupOpening(*Common::Data) && top != nullptr && top->tileCount() > 0 && checkLayerStuck(*top)) {
+    // Only the first group's opening levels point the player at a boost.
+    if (Common::Data != nullptr && Common::Data->CurrentGroupIndex == 1 && Common::Data->CurrentGroupLevelIndex < 8 &&
+        top != nullptr && top->tileCount() > 0 && checkLayerStuck(*top)) {
         raise("layerstuck", std::string(top->tileCount() == 1 ? "addtiles" : "collapse"));
     }
 

@@ -30,9 +30,11 @@ engine::Juggler& juggler() { return GameJuggler::get(); }
 Timer::Timer(bool loopOnExpired) : loop_(loopOnExpired) {
     setTouchable(false);
     const double s = sliceScale();
-    bar_ = &addOwnedChild(std::make_unique<engine::Container>());
-    for (auto& slice : slices_) slice = &bar_->addOwnedChild(std::make_unique<GameImage>(nullptr));
-    setBarTexture(Assets::getTexture("timer-btm"));
+    engine::TextureRef btm = Assets::getTexture("timer-btm");
+    const float natural = btm ? btm->height() : kSliceTop + kSliceMiddle;
+    bar_ = &addOwnedChild(engine::ThreeSliceImage::fromStretchRegion(btm, engine::Direction::Vertical, kSliceTop,
+                                                                     kSliceMiddle, natural));
+    bar_->setSmoothing(true);
     bar_->setScale(static_cast<float>(s));
     cap_ = &addOwnedChild(std::make_unique<GameImage>(Assets::getTexture("timer-top")));
     cap_->setScale(static_cast<float>(s));
@@ -82,7 +84,7 @@ void Timer::reset(bool autoStart) {
     if (loop_) startStamp_ = now();
     warning_ = false;
     barTexture_ = "timer-btm";
-    setBarTexture(Assets::getTexture("timer-btm"));
+    bar_->setTexture(Assets::getTexture("timer-btm"));
     cap_->setTexture(Assets::getTexture("timer-top"));
     raise("warning", std::monostate{});
     updateDisplay();
@@ -126,35 +128,10 @@ void Timer::tick() {
     updateDisplay();
 }
 
-void Timer::setBarTexture(const engine::TextureRef& tex) {
-    if (!tex) {
-        for (auto* slice : slices_) slice->setTexture(nullptr);
-        barTextureHeight_ = barBottomCap_ = 0;
-        return;
-    }
-    const float w = tex->width();
-    const float h = tex->height();
-    const float top = std::min(kSliceTop, h);
-    const float middle = std::min(kSliceMiddle, h - top);
-    barTextureHeight_ = h;
-    barBottomCap_ = h - top - middle;
-    slices_[0]->setTexture(engine::Texture::subTexture(tex, {0, 0, w, top}));
-    slices_[1]->setTexture(middle > 0 ? engine::Texture::subTexture(tex, {0, top, w, middle}) : nullptr);
-    slices_[2]->setTexture(barBottomCap_ > 0 ? engine::Texture::subTexture(tex, {0, top + middle, w, barBottomCap_})
-                                             : nullptr);
-}
-
 void Timer::placeBar(double height) {
     barHeight_ = height;
     const double s = sliceScale();
-    // Lay the three slices out along the bar's own (unscaled) length.
-    const float length = static_cast<float>(height / s);
-    const float top = std::min(kSliceTop, barTextureHeight_);
-    const float stretch = std::max(0.f, length - top - barBottomCap_);
-    slices_[0]->setPosition(0, 0);
-    slices_[1]->setPosition(0, top);
-    slices_[1]->setScaleY(kSliceMiddle > 0 ? stretch / kSliceMiddle : 0);
-    slices_[2]->setPosition(0, top + stretch);
+    bar_->setLength(static_cast<float>(height / s));
     bar_->setPosition(static_cast<float>(-bar_->width() / 2), static_cast<float>(-std::floor(height)));
     cap_->setPosition(static_cast<float>(-cap_->width() / 2),
                       static_cast<float>(-std::floor(height) - cap_->height() / 2));
@@ -172,7 +149,7 @@ void Timer::updateDisplay() {
 void Timer::setWarning(bool on) {
     warning_ = on;
     barTexture_ = on ? "timer-btm-red" : "timer-btm";
-    setBarTexture(Assets::getTexture(barTexture_));
+    bar_->setTexture(Assets::getTexture(barTexture_));
     cap_->setTexture(Assets::getTexture(on ? "timer-top-red" : "timer-top"));
     raise("warning", on ? CallbackArg{true} : CallbackArg{std::monostate{}});
 }

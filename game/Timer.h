@@ -1,7 +1,6 @@
 // The countdown of timed mode: a shrinking bar that turns red near the end and reports expiry.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -9,7 +8,7 @@
 
 #include "engine/display/Container.h"
 #include "engine/display/Image.h"
-#include "engine/display/Texture.h"
+#include "engine/display/ThreeSliceImage.h"
 #include "game/core/Callback.h"
 
 namespace quiblo {
@@ -68,13 +67,8 @@ private:
     std::map<std::string, Callback> callbacks_;
     std::optional<int> tickId_;
 
-    void setBarTexture(const engine::TextureRef& texture);
-
-    // The bar is sliced vertically: a fixed top, a stretched middle, a fixed bottom.
-    engine::Container* bar_ = nullptr;
-    std::array<engine::Image*, 3> slices_{};
-    float barTextureHeight_ = 0;
-    float barBottomCap_ = 0;
+    // Sliced vertically: a fixed top, a stretched middle, a fixed bottom.
+    engine::ThreeSliceImage* bar_ = nullptr;
     engine::Image* cap_ = nullptr;
     std::string barTexture_ = "timer-btm";
 };

@@ -21,16 +21,6 @@ std::string levelFile() {
            "],\"puzzle\":[" + puzzle + "]}";
 }
 
-template <class D>
-bool setPuzzleMode(D& data) {
-    if constexpr (requires { data.GameMode; }) {
-        data.GameMode = Constants::GAMEMODE_PUZZLE;
-        return true;
-    } else {
-        return false;
-    }
-}
-
 class GroupTest : public BoardTest {
 protected:
     void SetUp() override {
@@ -72,7 +62,7 @@ TEST_F(GroupTest, RestrainedModeKeepsAWindowOfThree) {
 }
 
 TEST_F(GroupTest, PuzzleModeKeepsAWindowOfTenAndRestrainedModeStillWins) {
-    if (!setPuzzleMode(*Common::Data)) GTEST_SKIP() << "the data store has no game mode yet";
+    Common::Data->GameMode = Constants::GAMEMODE_PUZZLE;
     board->loadLevelGroup(101);
     board->update(true);
     EXPECT_EQ(board->layers().size(), 10u);

@@ -211,18 +211,6 @@ TEST_F(RulesTest, RotatingMemberCountsWithItsValueAtClearing) {
 namespace quiblo {
 namespace {
 
-// Where the player is: group 1 level 3, or group 2.
-template <class D>
-bool placePlayer(D& data, int group, int level) {
-    if constexpr (requires { data.CurrentGroupIndex; data.CurrentGroupLevelIndex; }) {
-        data.CurrentGroupIndex = group;
-        data.CurrentGroupLevelIndex = level;
-        return true;
-    } else {
-        return false;
-    }
-}
-
 TEST_F(RulesTest, LayerStuckOnlyInTheFirstGroupsOpeningLevels) {
     struct Case {
         int group, level;
@@ -240,7 +228,8 @@ TEST_F(RulesTest, LayerStuckOnlyInTheFirstGroupsOpeningLevels) {
     };
     for (const auto& c : cases) {
         Common::Data = std::make_unique<GameData>();
-        if (!placePlayer(*Common::Data, c.group, c.level)) GTEST_SKIP() << "the data store has no group index yet";
+        Common::Data->CurrentGroupIndex = c.group;
+        Common::Data->CurrentGroupLevelIndex = c.level;
         makeBoard({testing::layerFromText(c.layer)});
         for (auto [x, y] : c.taps) tap(x, y);
         EXPECT_EQ(events, c.events) << c.group << "-" << c.level << " " << c.layer.front();

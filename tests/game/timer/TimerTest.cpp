@@ -162,3 +162,38 @@ TEST_F(TimerTest, SetValueHoldsOnlyWhileStopped) {
 
 }  // namespace
 }  // namespace quiblo
+
+#include <filesystem>
+
+#include "engine/assets/AssetManager.h"
+#include "game/Assets.h"
+
+namespace quiblo {
+namespace {
+
+TEST_F(TimerTest, BarAndCapLayoutWithTheAtlas) {
+    if (!std::filesystem::exists(std::filesystem::path(QUIBLO_RUNTIME_DIR) / "mobile-assets" / "1x")) {
+        GTEST_SKIP() << "no generated atlas";
+    }
+    engine::AssetManager assets(1.0f);
+    assets.setBaseDirectory(QUIBLO_RUNTIME_DIR);
+    assets.enqueueFolder("mobile-assets/1x");
+    assets.loadQueue();
+    Assets::loadManager(&assets);
+    Timer t(true);
+    t.setLength(20000);
+    t.reset(true);
+    frameAfter(15000);  // value 0.75: red
+    const double h = std::floor(200 * 0.25) + 49 * 0.375;
+    EXPECT_DOUBLE_EQ(t.barHeight(), h);
+    EXPECT_NEAR(t.bar().height(), h, 0.01);
+    EXPECT_FLOAT_EQ(t.bar().y(), static_cast<float>(-std::floor(h)));
+    // Centred horizontally; the cap sits centred on the bar's top edge.
+    EXPECT_NEAR(t.bar().x() + t.bar().width() / 2, 0, 0.01);
+    EXPECT_NEAR(t.cap().y() + t.cap().height() / 2, -std::floor(h), 0.01);
+    EXPECT_EQ(t.barTextureName(), "timer-btm-red");
+    Assets::loadManager(nullptr);
+}
+
+}  // namespace
+}  // namespace quiblo
