@@ -65,6 +65,7 @@ LevelViewer::LevelViewer(engine::App& app, ViewerOptions options) : app_(app), o
             return;
         }
         ++level_;
+        if (Common::Data != nullptr) Common::Data->CurrentGroupLevelIndex = level_;
         applyLevelType();
         fitBoard();
         printStatus("layer cleared");
@@ -90,6 +91,13 @@ void LevelViewer::load(int group, int level) {
     level_ = levels.empty() ? 0 : std::clamp(level, 0, static_cast<int>(levels.size()) - 1);
     board_->clear();
     board_->reset();
+    // The board reads the mode (its 10-layer window) and the player's place
+    // (the stuck hints of the first group) from the data store, as in play.
+    if (Common::Data != nullptr) {
+        Common::Data->GameMode = group >= 100 ? Constants::GAMEMODE_PUZZLE : Constants::GAMEMODE_TIMED;
+        Common::Data->CurrentGroupIndex = group_;
+        Common::Data->CurrentGroupLevelIndex = level_;
+    }
     if (options_.maxLayers > 0) {
         // A fixed number of layers from the chosen level on, for screenshots.
         int added = 0;
