@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -18,7 +19,10 @@ static_assert(offsetof(Vertex, x) == offsetof(SDL_Vertex, position));
 static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, bool owns) : renderer_(renderer), owns_(owns) {}
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, bool owns) : renderer_(renderer), owns_(owns) {
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderBackend::~SdlRenderBackend() {
     releaseGpuTextures();
@@ -113,6 +117,13 @@ void SdlRenderBackend::draw(const DrawList& list, FrameStats& stats) {
     const auto& verts = list.vertices();
     const auto& idx = list.indices();
     int activeClip = -2;
+    int targetW = 0, targetH = 0;
+    if (software_) {
+        if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
+            SDL_QueryTexture(target, nullptr, nullptr, &targetW, &targetH);
+        else
+            SDL_GetRendererOutputSize(renderer_, &targetW, &targetH);
+    }
     for (const DrawBatch& b : list.batches()) {
         if (b.clip != activeClip) {
             activeClip = b.clip;
@@ -132,12 +143,76 @@ void SdlRenderBackend::draw(const DrawList& list, FrameStats& stats) {
             if (!tex) continue;  // an unusable page draws as nothing, never as a white box
             SDL_SetTextureScaleMode(tex, b.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         }
-        SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(verts.data() + b.firstVertex), b.vertexCount,
-                           idx.data() + b.firstIndex, b.indexCount);
+        if (software_ && splitForSoftware(list, b, targetW, targetH)) {
+            if (!scratchIndices_.empty())
+                SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(scratchVertices_.data()),
+                                   static_cast<int>(scratchVertices_.size()), scratchIndices_.data(),
+                                   static_cast<int>(scratchIndices_.size()));
+        } else {
+            SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(verts.data() + b.firstVertex), b.vertexCount,
+                               idx.data() + b.firstIndex, b.indexCount);
+        }
         ++stats.drawCalls;
         stats.quads += b.vertexCount / 4;
     }
     if (activeClip >= 0) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlRenderBackend::splitForSoftware(const DrawList& list, const DrawBatch& b, int targetW, int targetH) {
+    // Axis-aligned quads become rectangle copies inside SDL and are safe; others go through its triangle
+    // filler, which crashes on large triangles. Pieces of at most this many pixels and texels are safe.
+    constexpr float kPiece = 256;
+    const Vertex* v = list.vertices().data() + b.firstVertex;
+    const int quads = b.vertexCount / 4;
+    auto aligned = [](const Vertex* q) {
+        return (q[0].y == q[1].y && q[0].x == q[2].x && q[3].x == q[1].x && q[3].y == q[2].y) ||
+               (q[0].x == q[1].x && q[0].y == q[2].y && q[3].y == q[1].y && q[3].x == q[2].x);
+    };
+    const float pw = b.page ? static_cast<float>(b.page->pixelWidth()) : 0.0f;
+    const float ph = b.page ? static_cast<float>(b.page->pixelHeight()) : 0.0f;
+    auto pieces = [&](const Vertex& a, const Vertex& c) {
+        const float screen = std::hypot(c.x - a.x, c.y - a.y);
+        const float texels = std::hypot((c.u - a.u) * pw, (c.v - a.v) * ph);
+        return std::max(1, static_cast<int>(std::ceil(std::max(screen, texels) / kPiece)));
+    };
+    bool needed = false;
+    for (int q = 0; q < quads && !needed; ++q) {
+        const Vertex* qv = v + q * 4;
+        needed = !aligned(qv) && (pieces(qv[0], qv[1]) > 1 || pieces(qv[0], qv[2]) > 1);
+    }
+    if (!needed) return false;
+    scratchVertices_.clear();
+    scratchIndices_.clear();
+    const Rect target{0, 0, static_cast<float>(targetW), static_cast<float>(targetH)};
+    auto push = [&](const Vertex (&c)[4]) {
+        const float minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), maxX = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+        const float minY = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), maxY = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+        if (targetW > 0 && (maxX <= 0 || maxY <= 0 || minX >= target.right() || minY >= target.bottom())) return;
+        const int base = static_cast<int>(scratchVertices_.size());
+        scratchVertices_.insert(scratchVertices_.end(), c, c + 4);
+        const int idx[6] = {base, base + 1, base + 3, base, base + 3, base + 2};
+        scratchIndices_.insert(scratchIndices_.end(), idx, idx + 6);
+    };
+    for (int q = 0; q < quads; ++q) {
+        const Vertex* qv = v + q * 4;
+        const int nu = aligned(qv) ? 1 : pieces(qv[0], qv[1]), nv = aligned(qv) ? 1 : pieces(qv[0], qv[2]);
+        // A quad from the draw list is a parallelogram, so its points are v0 + s (v1 - v0) + t (v2 - v0).
+        auto at = [&](float s, float t) {
+            Vertex r = qv[0];
+            r.x = qv[0].x + s * (qv[1].x - qv[0].x) + t * (qv[2].x - qv[0].x);
+            r.y = qv[0].y + s * (qv[1].y - qv[0].y) + t * (qv[2].y - qv[0].y);
+            r.u = qv[0].u + s * (qv[1].u - qv[0].u) + t * (qv[2].u - qv[0].u);
+            r.v = qv[0].v + s * (qv[1].v - qv[0].v) + t * (qv[2].v - qv[0].v);
+            return r;
+        };
+        for (int j = 0; j < nv; ++j)
+            for (int i = 0; i < nu; ++i) {
+                const float s0 = float(i) / nu, s1 = float(i + 1) / nu, t0 = float(j) / nv, t1 = float(j + 1) / nv;
+                const Vertex c[4] = {at(s0, t0), at(s1, t0), at(s0, t1), at(s1, t1)};
+                push(c);
+            }
+    }
+    return true;
 }
 
 std::shared_ptr<TexturePage> SdlRenderBackend::renderToTexture(int w, int h, const std::function<void(DrawList&)>& fill) {

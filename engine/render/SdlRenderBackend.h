@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
 
@@ -54,6 +55,9 @@ private:
     };
     SDL_Texture* textureFor(const TexturePage& page);
     void draw(const DrawList& list, FrameStats& stats);
+    // For SDL's software renderer: splits large rotated or skewed quads into pieces its triangle filler
+    // handles (it crashes on big ones); false when the batch can go as it is.
+    bool splitForSoftware(const DrawList& list, const DrawBatch& batch, int targetW, int targetH);
     // Drops GPU textures whose page no longer exists.
     void sweep();
 
@@ -63,6 +67,9 @@ private:
     FrameStats current_, last_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     int framesSinceSweep_ = 0;
+    bool software_ = false;
+    std::vector<Vertex> scratchVertices_;
+    std::vector<int> scratchIndices_;
 };
 
 }  // namespace engine

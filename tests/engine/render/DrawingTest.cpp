@@ -168,3 +168,40 @@ TEST_F(Frame, ImageWithoutTextureDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// SDL's software triangle filler crashes on large triangles; rotated quads are drawn in pieces.
+TEST(SoftwareRenderer, LargeRotatedQuadsDrawWithoutCrashing) {
+    HeadlessRenderer out(320, 200);
+    Stage stage(320, 200);
+    Image img(solid({0, 200, 0, 255}, 1000, 1000));
+    img.setPivot(500, 500);
+    img.setPosition(160, 100);
+    img.setRotation(0.3f);
+    img.setScale(3);
+    stage.addChild(img);
+    Quad band(4000, 60, {200, 0, 0, 255});
+    band.setPivot(2000, 30);
+    band.setPosition(160, 100);
+    band.setRotation(-0.7f);
+    stage.addChild(band);
+    out.render(stage);
+    ImageData px = out.readPixels();
+    EXPECT_EQ(px.pixel(160, 100), (Color{200, 0, 0, 255}));
+    EXPECT_EQ(px.pixel(10, 10), (Color{0, 200, 0, 255}));
+    // The same inside a drawing made into a texture larger than the output.
+    Container box;
+    stage.addChildAt(box, 0);
+    stage.removeChild(img);
+    box.addChild(img);
+    img.setScale(1);
+    img.setRotation(0.3f);
+    box.flatten();
+    out.render(stage);
+    px = out.readPixels();
+    EXPECT_EQ(px.pixel(160, 100), (Color{200, 0, 0, 255}));
+    EXPECT_EQ(px.pixel(60, 100), (Color{0, 200, 0, 255}));
+}
+
+}  // namespace
