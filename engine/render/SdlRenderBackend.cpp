@@ -159,14 +159,15 @@ void SdlRenderBackend::draw(const DrawList& list, FrameStats& stats) {
 }
 
 bool SdlRenderBackend::splitForSoftware(const DrawList& list, const DrawBatch& b, int targetW, int targetH) {
-    // Axis-aligned quads become rectangle copies inside SDL and are safe; others go through its triangle
-    // filler, which crashes on large triangles. Pieces of at most this many pixels and texels are safe.
+    // Upright, unmirrored rectangles become plain copies inside SDL and are safe at any size. Rotated
+    // ones go through its triangle filler, mirrored or quarter-turned ones through a temporary rotated
+    // surface; both crash when large. Pieces of at most this many pixels and texels are safe.
     constexpr float kPiece = 256;
     const Vertex* v = list.vertices().data() + b.firstVertex;
     const int quads = b.vertexCount / 4;
     auto aligned = [](const Vertex* q) {
-        return (q[0].y == q[1].y && q[0].x == q[2].x && q[3].x == q[1].x && q[3].y == q[2].y) ||
-               (q[0].x == q[1].x && q[0].y == q[2].y && q[3].y == q[1].y && q[3].x == q[2].x);
+        return q[0].y == q[1].y && q[0].x == q[2].x && q[3].x == q[1].x && q[3].y == q[2].y && q[1].x > q[0].x &&
+               q[2].y > q[0].y && q[1].u >= q[0].u && q[2].v >= q[0].v;
     };
     const float pw = b.page ? static_cast<float>(b.page->pixelWidth()) : 0.0f;
     const float ph = b.page ? static_cast<float>(b.page->pixelHeight()) : 0.0f;

@@ -171,7 +171,19 @@ TEST_F(Frame, ImageWithoutTextureDrawsNothing) {
 
 namespace {
 
-// SDL's software triangle filler crashes on large triangles; rotated quads are drawn in pieces.
+// SDL's software renderer crashes on large rotated or mirrored quads; they are drawn in pieces.
+TEST(SoftwareRenderer, LargeMirroredQuadsDrawWithoutCrashing) {
+    HeadlessRenderer out(320, 200);
+    Stage stage(320, 200);
+    Image img(solid({0, 200, 0, 255}, 1000, 100));
+    img.setScale(8);
+    img.setScaleX(-8);
+    img.setPosition(1500, 0);
+    stage.addChild(img);
+    out.render(stage);
+    EXPECT_EQ(out.readPixels().pixel(10, 10), (Color{0, 200, 0, 255}));
+}
+
 TEST(SoftwareRenderer, LargeRotatedQuadsDrawWithoutCrashing) {
     HeadlessRenderer out(320, 200);
     Stage stage(320, 200);
