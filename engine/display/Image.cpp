@@ -36,4 +36,16 @@ void Image::render(RenderContext& ctx) const {
     ctx.addQuad(texture_->page.get(), texture_->drawRect(), texture_->uvRect(), color_, smoothingFor(texture_->page.get()));
 }
 
+void Image::renderSlices(RenderContext& ctx, const std::vector<ImageSlice>& slices) const {
+    if (!texture_ || !texture_->page) return;
+    const Rect uv = texture_->uvRect();
+    const float tw = texture_->region.width / texture_->scale(), th = texture_->region.height / texture_->scale();
+    const bool smooth = smoothingFor(texture_->page.get());
+    for (const ImageSlice& s : slices) {
+        const Rect suv{uv.x + s.source.x / tw * uv.width, uv.y + s.source.y / th * uv.height, s.source.width / tw * uv.width,
+                       s.source.height / th * uv.height};
+        ctx.addQuad(texture_->page.get(), s.dest, suv, color_, smooth);
+    }
+}
+
 }  // namespace engine

@@ -2,11 +2,18 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Texture.h"
 
 namespace engine {
+
+// One piece of a sliced image: where it is drawn and which part of the
+// texture it shows (both in points; the source relative to the texture).
+struct ImageSlice {
+    Rect dest, source;
+};
 
 // A null texture draws nothing and measures 0 x 0.
 class Image : public DisplayObject {
@@ -27,6 +34,8 @@ public:
 protected:
     Rect localContentBounds() const override;
     bool smoothingFor(const TexturePage* page) const { return smoothing_ ? *smoothing_ : (page && page->smoothing); }
+    // Draws each slice as one quad of this image's texture.
+    void renderSlices(RenderContext& ctx, const std::vector<ImageSlice>& slices) const;
 
     TextureRef texture_;
     Color color_;

@@ -19,9 +19,7 @@ public:
 
     // One destination and source rectangle (both in points; source relative to the texture) per slice
     // that has an area, in drawing order (rows top to bottom, left to right).
-    struct Slice {
-        Rect dest, source;
-    };
+    using Slice = ImageSlice;
     std::vector<Slice> slices() const;
 
     void render(RenderContext& ctx) const override;

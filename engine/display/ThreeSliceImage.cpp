@@ -60,16 +60,6 @@ std::vector<ThreeSliceImage::Slice> ThreeSliceImage::slices() const {
     return out;
 }
 
-void ThreeSliceImage::render(RenderContext& ctx) const {
-    if (!texture_ || !texture_->page) return;
-    const Rect uv = texture_->uvRect();
-    const float tw = texture_->region.width / texture_->scale(), th = texture_->region.height / texture_->scale();
-    const bool smooth = smoothingFor(texture_->page.get());
-    for (const Slice& s : slices()) {
-        const Rect suv{uv.x + s.source.x / tw * uv.width, uv.y + s.source.y / th * uv.height, s.source.width / tw * uv.width,
-                       s.source.height / th * uv.height};
-        ctx.addQuad(texture_->page.get(), s.dest, suv, color_, smooth);
-    }
-}
+void ThreeSliceImage::render(RenderContext& ctx) const { renderSlices(ctx, slices()); }
 
 }  // namespace engine

@@ -23,9 +23,7 @@ public:
     float cap1() const { return cap1_; }
     float cap2() const { return cap2_; }
 
-    struct Slice {
-        Rect dest, source;  // points; source relative to the texture
-    };
+    using Slice = ImageSlice;
     std::vector<Slice> slices() const;
 
     void render(RenderContext& ctx) const override;
