@@ -62,7 +62,7 @@ void blit(cairo_surface_t* page, cairo_surface_t* tex, int x, int y) {
 AtlasBuilder::AtlasBuilder(double scale, int pageWidth, int pageMaxHeight)
     : scale_(scale), pageWidth_(pageWidth), pageMaxHeight_(pageMaxHeight) {}
 
-cairo_surface_t* AtlasBuilder::render(const TextureSpec& spec, double scale) {
+cairo_surface_t* AtlasBuilder::render(const TextureRecipe& spec, double scale) {
     const int w = std::max(1, static_cast<int>(std::lround(spec.width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(spec.height * scale)));
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -91,7 +91,7 @@ AtlasStats AtlasBuilder::build(const TextureList& textures, const std::string& o
 
     std::vector<cairo_surface_t*> rendered;
     std::vector<std::pair<int, int>> sizes;
-    for (const TextureSpec& t : textures) {
+    for (const TextureRecipe& t : textures) {
         cairo_surface_t* s = render(t, scale_);
         rendered.push_back(s);
         sizes.emplace_back(cairo_image_surface_get_width(s) + 2 * kPad,

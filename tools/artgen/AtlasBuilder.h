@@ -1,7 +1,7 @@
 // Renders a texture list at one scale and writes the atlas pages and their descriptors.
 #pragma once
 
-#include "tools/artgen/TextureSpec.h"
+#include "tools/artgen/TextureRecipe.h"
 
 #include <cairo.h>
 
@@ -27,7 +27,7 @@ public:
                      const std::string& contactSheetPath = "");
 
     // Renders one texture at a scale into a new image surface (caller destroys it).
-    static cairo_surface_t* render(const TextureSpec& spec, double scale);
+    static cairo_surface_t* render(const TextureRecipe& spec, double scale);
 
 private:
     double scale_;

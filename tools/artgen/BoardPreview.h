@@ -1,7 +1,7 @@
 // A review picture of tiles as the board shows them: every world, PIP values 0-9, each tile state.
 #pragma once
 
-#include "tools/artgen/TextureSpec.h"
+#include "tools/artgen/TextureRecipe.h"
 
 #include <string>
 

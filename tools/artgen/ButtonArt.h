@@ -2,7 +2,7 @@
 // the boosts and the link buttons.
 #pragma once
 
-#include "tools/artgen/TextureSpec.h"
+#include "tools/artgen/TextureRecipe.h"
 
 namespace artgen {
 

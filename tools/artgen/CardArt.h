@@ -1,7 +1,7 @@
 // Upgrade cards: every boost pack of every shop table with its price, and the video card.
 #pragma once
 
-#include "tools/artgen/TextureSpec.h"
+#include "tools/artgen/TextureRecipe.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 namespace artgen {
 
 bool HudPreview::write(const TextureList& textures, const std::string& path) {
-    std::map<std::string, const TextureSpec*> byName;
+    std::map<std::string, const TextureRecipe*> byName;
     for (const auto& t : textures) byName[t.name] = &t;
     const double W = 960, H = 640, m = 0.02 * H;
     const double Rx = 5.25, Ry = 5.25, Rw = 144, Rh = 72, B = 1.0;  // tile rectangle and boost scale

@@ -1,7 +1,7 @@
 // A review picture of the play screen's furniture laid out as the HUD places it on a 960 x 640 stage.
 #pragma once
 
-#include "tools/artgen/TextureSpec.h"
+#include "tools/artgen/TextureRecipe.h"
 
 #include <string>
 

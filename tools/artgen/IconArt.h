@@ -1,7 +1,7 @@
 // Pictograms shared by buttons, boosts and screens, and the hint hands.
 #pragma once
 
-#include "tools/artgen/TextureSpec.h"
+#include "tools/artgen/TextureRecipe.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Screen furniture: panel background, HUD plates, header, timer and the logos.
 #pragma once
 
-#include "tools/artgen/TextureSpec.h"
+#include "tools/artgen/TextureRecipe.h"
 
 namespace artgen {
 

@@ -1,7 +1,7 @@
 // Every texture the game asks for, in one list.
 #pragma once
 
-#include "tools/artgen/TextureSpec.h"
+#include "tools/artgen/TextureRecipe.h"
 
 namespace artgen {
 

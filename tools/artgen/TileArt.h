@@ -1,7 +1,7 @@
 // The board's art: tile faces of every world and shade, PIP dots and the tiled backgrounds.
 #pragma once
 
-#include "tools/artgen/TextureSpec.h"
+#include "tools/artgen/TextureRecipe.h"
 
 namespace artgen {
 

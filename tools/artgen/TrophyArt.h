@@ -1,7 +1,7 @@
 // Trophy badges: world unlocks, the two winners, the twenty ranks in every colour, the unknown badge.
 #pragma once
 
-#include "tools/artgen/TextureSpec.h"
+#include "tools/artgen/TextureRecipe.h"
 
 namespace artgen {
 

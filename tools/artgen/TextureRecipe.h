@@ -9,13 +9,13 @@
 
 namespace artgen {
 
-struct TextureSpec {
+struct TextureRecipe {
     std::string name;
     double width = 0;   // 1x points; the pixel size at scale s is round(width * s)
     double height = 0;
     std::function<void(ArtCanvas&)> draw;
 };
 
-using TextureList = std::vector<TextureSpec>;
+using TextureList = std::vector<TextureRecipe>;
 
 }  // namespace artgen
