@@ -2,6 +2,7 @@
 #include "engine/display/Container.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderContext.h"
@@ -84,7 +85,20 @@ void Container::removeChildAt(int index) {
 }
 
 void Container::removeChildren() {
-    while (!children_.empty()) removeChild(*children_.back());
+    if (children_.empty()) return;
+    // All at once: removing one by one searches the list for each child, which
+    // is quadratic on a board's thousand tiles. Children are let go before any
+    // owned one is destroyed, so no destructor sees a half-emptied container.
+    std::vector<DisplayObject*> owned;
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        DisplayObject* c = *it;
+        if (c->ownedByParent_) owned.push_back(c);
+        c->parent_ = nullptr;
+        c->ownedByParent_ = false;
+    }
+    children_.clear();
+    setRequiresRedraw();
+    for (DisplayObject* c : owned) delete c;
 }
 
 std::unique_ptr<DisplayObject> Container::releaseChild(DisplayObject& child) {

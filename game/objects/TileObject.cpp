@@ -1,6 +1,7 @@
 // One tile of the puzzle: state setters, templates, face and dot drawing, hit diamond, rotation.
 #include "game/objects/TileObject.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -261,7 +262,7 @@ int TileObject::visibleDotCount() const {
 void TileObject::redraw(bool drawDots) {
     const Scheme& scheme = schemeFor(Common::LevelType);
     const int depth = layer_ != nullptr ? layer_->depth() : -1;
-    std::string face = "tile-white";
+    const char* face = "tile-white";  // names, not strings: no allocation per tile
     if (isBrick_ && depth == 0) {
         face = scheme.top;
     } else if (selected_) {
@@ -288,12 +289,14 @@ void TileObject::redraw(bool drawDots) {
 }
 
 void TileObject::layoutDots() {
-    for (auto* dot : dots_) dot->setVisible(false);
     const int v = value_;
-    if (v < 1 || v > 9) return;
+    if (v < 1 || v > 9) {
+        for (auto* dot : dots_) dot->setVisible(false);
+        return;
+    }
     const Scheme& scheme = schemeFor(Common::LevelType);
-    const std::string dotName = (selected_ || highlighted_) ? scheme.dotActive : scheme.dot;
-    engine::TextureRef tex = dotName == dotName_ && dots_[0]->texture() ? dots_[0]->texture()
+    const char* dotName = (selected_ || highlighted_) ? scheme.dotActive : scheme.dot;
+    engine::TextureRef tex = dotName_ == dotName && dots_[0]->texture() ? dots_[0]->texture()
                                                                          : Assets::getTexture(dotName);
     dotName_ = dotName;
 
@@ -324,7 +327,8 @@ void TileObject::layoutDots() {
     const P LL{std::ceil(x0 + 0.21 * w + dw / 2), std::floor(y0 + 0.58 * h - dh / 2)};
     const P LR{std::ceil(x0 + 0.495 * w + dw / 2), std::floor(y0 + 0.58 * h - dh / 2)};
 
-    std::vector<P> at;
+    // Every tile of the board is laid out on a full redraw: no allocation here.
+    std::array<P, 9> at{};
     switch (v) {
         case 1: at = {M}; break;
         case 2: at = {T2, B2}; break;
@@ -336,8 +340,13 @@ void TileObject::layoutDots() {
         case 8: at = {T, B, L, R, UL, LR, LL, UR}; break;
         default: at = {T, B, L, R, UL, LR, LL, UR, M}; break;
     }
-    for (size_t i = 0; i < at.size(); ++i) {
+    const auto shown = static_cast<std::size_t>(v);
+    for (std::size_t i = 0; i < dots_.size(); ++i) {
         GameImage* dot = dots_[i];
+        if (i >= shown) {
+            dot->setVisible(false);
+            continue;
+        }
         if (dot->texture() != tex) dot->setTexture(tex);
         dot->setScale(static_cast<float>(scale));
         dot->setPosition(static_cast<float>(at[i].x), static_cast<float>(at[i].y));
