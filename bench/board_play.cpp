@@ -140,15 +140,20 @@ void BM_TapClearsGroup(benchmark::State& state) {
 }
 BENCHMARK(BM_TapClearsGroup)->Unit(benchmark::kMillisecond);
 
-void BM_CollapseFullSize8(benchmark::State& state) {
-    Gameboard board;
-    board.init();
+// A full size-8 layer of random values.
+Level size8Level() {
     LevelRecord r;
     r.size = 8;
     r.maxTiles = 9;
     Level l;
     l.LevelData = std::make_shared<const LevelRecord>(r);
-    board.addLayer(l);
+    return l;
+}
+
+void BM_CollapseFullSize8(benchmark::State& state) {
+    Gameboard board;
+    board.init();
+    board.addLayer(size8Level());
     board.update(true);
     for (auto _ : state) board.collapse();
     state.counters["tiles"] = tileCount(board);
@@ -159,11 +164,7 @@ BENCHMARK(BM_CollapseFullSize8)->Unit(benchmark::kMillisecond);
 void BM_CollapseSparseSize8OnStack(benchmark::State& state) {
     Gameboard board;
     board.init();
-    LevelRecord r;
-    r.size = 8;
-    r.maxTiles = 9;
-    Level l;
-    l.LevelData = std::make_shared<const LevelRecord>(r);
+    const Level l = size8Level();
     for (auto _ : state) {
         state.PauseTiming();
         board.reset();

@@ -209,6 +209,13 @@ void App::pumpEvents() {
     while (SDL_PollEvent(&e)) handleEvent(e);
 }
 
+// A finger or button held while the app goes away never sends its release.
+void App::dropHeldInput() {
+    touches().cancelAll();
+    loop_->pinch().end();
+    mouseDown_ = false;
+}
+
 void App::handleEvent(const SDL_Event& e) {
     TouchProcessor& touch = touches();
     PinchEmulator& pinch = loop_->pinch();
@@ -218,9 +225,7 @@ void App::handleEvent(const SDL_Event& e) {
         quit_ = true;
         break;
     case SDL_APP_WILLENTERBACKGROUND:
-        touch.cancelAll();
-        pinch.end();
-        mouseDown_ = false;
+        dropHeldInput();
         services().lifecycle().handleAppEvent(AppEvent::WillEnterBackground);
         break;
     case SDL_APP_DIDENTERFOREGROUND:
@@ -242,10 +247,7 @@ void App::handleEvent(const SDL_Event& e) {
             services().lifecycle().handleAppEvent(AppEvent::FocusGained);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            // A finger or button held while focus goes never sends its release.
-            touch.cancelAll();
-            pinch.end();
-            mouseDown_ = false;
+            dropHeldInput();
             services().lifecycle().handleAppEvent(AppEvent::FocusLost);
             break;
         case SDL_WINDOWEVENT_CLOSE:

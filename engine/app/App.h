@@ -102,6 +102,7 @@ private:
     void pumpEvents();
     void handleEvent(const SDL_Event& e);
     void handleKey(const SDL_Event& e);
+    void dropHeldInput();
     void outputChanged();
     void rememberWindowSize();
     void savePrefs();

@@ -84,14 +84,7 @@ std::optional<Glyph> BitmapFont::glyph(char32_t c, float size) {
         reportMissingGlyph(c);
         return std::nullopt;
     }
-    const float f = factor(size);
-    Glyph g = it->second;
-    g.xOffset *= f;
-    g.yOffset *= f;
-    g.width *= f;
-    g.height *= f;
-    g.xAdvance *= f;
-    return g;
+    return it->second.scaled(factor(size));
 }
 
 float BitmapFont::kerning(char32_t first, char32_t second, float size) {

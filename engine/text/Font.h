@@ -15,6 +15,17 @@ namespace engine {
 struct Glyph {
     TextureRef texture;
     float xOffset = 0, yOffset = 0, width = 0, height = 0, xAdvance = 0;
+
+    // The same glyph with its metrics multiplied by `k` (a size over the native size).
+    Glyph scaled(float k) const {
+        Glyph g = *this;
+        g.xOffset *= k;
+        g.yOffset *= k;
+        g.width *= k;
+        g.height *= k;
+        g.xAdvance *= k;
+        return g;
+    }
 };
 
 // Base of BitmapFont and TrueTypeFont. Sizes are in points; a size <= 0 means the font's

@@ -227,14 +227,7 @@ std::optional<Glyph> TrueTypeFont::glyph(char32_t c, float size) {
         reportMissingGlyph(c);
         return std::nullopt;
     }
-    const float k = pointsPerPixel(size);
-    Glyph g = it->second;
-    g.xOffset *= k;
-    g.yOffset *= k;
-    g.width *= k;
-    g.height *= k;
-    g.xAdvance *= k;
-    return g;
+    return it->second.scaled(pointsPerPixel(size));
 }
 
 float TrueTypeFont::kerning(char32_t first, char32_t second, float size) {
