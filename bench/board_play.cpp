@@ -8,7 +8,7 @@
 #include "engine/assets/AssetManager.h"
 #include "engine/display/Stage.h"
 #include "engine/render/CountingBackend.h"
-#include "engine/services/SeededRandom.h"
+#include "engine/random/SeededRandom.h"
 #include "engine/services/Services.h"
 #include "game/Assets.h"
 #include "game/Common.h"

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/services/CurlHttpClient.h"
+#include "engine/http/CurlHttpClient.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/services/FileStore.h"
+#include "engine/store/FileStore.h"
 
 namespace {
 

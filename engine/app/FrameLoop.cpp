@@ -4,7 +4,7 @@
 #include "engine/display/Stage.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/services/Services.h"
-#include "engine/services/VirtualClock.h"
+#include "engine/clock/VirtualClock.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 #include "engine/app/WindowPrefs.h"
 
 #include "engine/core/Log.h"
-#include "engine/services/KeyValueStore.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace engine {
 

@@ -4,17 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "engine/services/AnalyticsClient.h"
-#include "engine/services/Clock.h"
+#include "engine/analytics/AnalyticsClient.h"
+#include "engine/clock/Clock.h"
 #include "engine/services/DesktopOptions.h"
-#include "engine/services/DeviceService.h"
-#include "engine/services/HttpClient.h"
-#include "engine/services/KeyValueStore.h"
-#include "engine/services/Lifecycle.h"
-#include "engine/services/NotificationService.h"
-#include "engine/services/RandomSource.h"
-#include "engine/services/SoundSystem.h"
-#include "engine/services/TextEntry.h"
+#include "engine/device/DeviceService.h"
+#include "engine/http/HttpClient.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/lifecycle/Lifecycle.h"
+#include "engine/notifications/NotificationService.h"
+#include "engine/random/RandomSource.h"
+#include "engine/sound/SoundSystem.h"
+#include "engine/textentry/TextEntry.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 #include "game/data/GameData.h"
 
 #include "engine/core/Log.h"
-#include "engine/services/Json.h"
+#include "engine/core/Json.h"
 #include "engine/services/Services.h"
 #include "game/Common.h"
 #include "game/Constants.h"

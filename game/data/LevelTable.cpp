@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/services/Json.h"
+#include "engine/core/Json.h"
 
 namespace quiblo {
 

@@ -1,7 +1,7 @@
 // Analytics events, screens, sessions and experiments.
 #include "game/manager/AnalyticsManager.h"
 
-#include "engine/services/AnalyticsClient.h"
+#include "engine/analytics/AnalyticsClient.h"
 #include "engine/services/Services.h"
 #include "game/Common.h"
 #include "game/Constants.h"

@@ -2,7 +2,7 @@
 #include "game/manager/NotificationManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/services/NotificationService.h"
+#include "engine/notifications/NotificationService.h"
 #include "engine/services/Services.h"
 #include "game/Common.h"
 #include "game/data/GameData.h"

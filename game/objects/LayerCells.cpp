@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/services/RandomSource.h"
+#include "engine/random/RandomSource.h"
 
 namespace quiblo {
 

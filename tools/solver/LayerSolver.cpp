@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "engine/services/SeededRandom.h"
+#include "engine/random/SeededRandom.h"
 #include "game/objects/TileTemplates.h"
 
 namespace quiblo::solver {

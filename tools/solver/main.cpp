@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/services/SeededRandom.h"
+#include "engine/random/SeededRandom.h"
 #include "game/data/LevelList.h"
 #include "tools/solver/LayerSolver.h"
 

@@ -1,5 +1,5 @@
 // The desktop analytics log: one JSON line per call, and never a key.
-#include "engine/services/AnalyticsLog.h"
+#include "engine/analytics/AnalyticsLog.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "engine/input/PinchEmulator.h"
 #include "engine/input/TouchEvent.h"
 #include "engine/render/HeadlessRenderer.h"
-#include "engine/services/FakeHttpClient.h"
-#include "engine/services/MemoryStore.h"
-#include "engine/services/RecordingSoundSystem.h"
+#include "engine/http/FakeHttpClient.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/sound/RecordingSoundSystem.h"
 #include "engine/services/Services.h"
-#include "engine/services/VirtualClock.h"
+#include "engine/clock/VirtualClock.h"
 
 #include <gtest/gtest.h>
 

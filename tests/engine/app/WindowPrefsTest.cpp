@@ -1,7 +1,7 @@
 // Remembered window state: round trip and damaged records.
 #include "engine/app/WindowPrefs.h"
 #include "engine/core/Log.h"
-#include "engine/services/MemoryStore.h"
+#include "engine/store/MemoryStore.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/services/CurlHttpClient.h"
+#include "engine/http/CurlHttpClient.h"
 #include "tests/engine/http/LoopbackServer.h"
 
 using namespace std::chrono_literals;

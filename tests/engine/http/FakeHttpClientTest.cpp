@@ -1,5 +1,5 @@
 // The scripted HTTP double that game tests use in place of the network.
-#include "engine/services/FakeHttpClient.h"
+#include "engine/http/FakeHttpClient.h"
 
 #include <gtest/gtest.h>
 

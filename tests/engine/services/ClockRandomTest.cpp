@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/services/ScriptedRandom.h"
-#include "engine/services/SeededRandom.h"
-#include "engine/services/SystemClock.h"
-#include "engine/services/VirtualClock.h"
+#include "engine/random/ScriptedRandom.h"
+#include "engine/random/SeededRandom.h"
+#include "engine/clock/SystemClock.h"
+#include "engine/clock/VirtualClock.h"
 
 namespace engine {
 namespace {

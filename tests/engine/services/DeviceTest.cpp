@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/services/EmulatedDevice.h"
-#include "engine/services/SdlDevice.h"
+#include "engine/device/EmulatedDevice.h"
+#include "engine/device/SdlDevice.h"
 #include "engine/services/Services.h"
-#include "tests/engine/services/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

@@ -1,5 +1,5 @@
 // Bounded, exception-free JSON parsing.
-#include "engine/services/Json.h"
+#include "engine/core/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/services/NullLifecycle.h"
-#include "engine/services/NullTextEntry.h"
-#include "engine/services/SdlLifecycle.h"
-#include "engine/services/SdlTextEntry.h"
+#include "engine/lifecycle/NullLifecycle.h"
+#include "engine/textentry/NullTextEntry.h"
+#include "engine/lifecycle/SdlLifecycle.h"
+#include "engine/textentry/SdlTextEntry.h"
 
 namespace engine {
 namespace {

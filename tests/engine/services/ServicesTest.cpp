@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/services/MemoryStore.h"
-#include "engine/services/NullLifecycle.h"
-#include "engine/services/ScriptedRandom.h"
-#include "engine/services/VirtualClock.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/lifecycle/NullLifecycle.h"
+#include "engine/random/ScriptedRandom.h"
+#include "engine/clock/VirtualClock.h"
 
 namespace engine {
 namespace {

@@ -1,5 +1,5 @@
 // The recording sound double that game tests read back.
-#include "engine/services/RecordingSoundSystem.h"
+#include "engine/sound/RecordingSoundSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The desktop sound system under the dummy audio driver, and its mixer's samples.
-#include "engine/services/SdlMixerSoundSystem.h"
+#include "engine/sound/SdlMixerSoundSystem.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

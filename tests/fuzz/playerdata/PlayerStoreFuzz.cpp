@@ -1,8 +1,8 @@
 // Arbitrary bytes as every stored player record: the player data must always
 // build, and the next save must always succeed and read back as a dictionary.
 #include "engine/core/Log.h"
-#include "engine/services/MemoryStore.h"
-#include "engine/services/ScriptedRandom.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/random/ScriptedRandom.h"
 #include "engine/services/Services.h"
 #include "game/Common.h"
 #include "game/data/GameData.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/ScriptedRandom.h"
-#include "engine/services/SeededRandom.h"
+#include "engine/random/ScriptedRandom.h"
+#include "engine/random/SeededRandom.h"
 #include "engine/services/Services.h"
-#include "engine/services/VirtualClock.h"
+#include "engine/clock/VirtualClock.h"
 #include "game/Common.h"
 #include "game/Constants.h"
 #include "game/Gameboard.h"

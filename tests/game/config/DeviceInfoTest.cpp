@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/services/EmulatedDevice.h"
+#include "engine/device/EmulatedDevice.h"
 #include "engine/services/Services.h"
 #include "game/devicedetails/DeviceInfo.h"
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "engine/services/ScriptedRandom.h"
-#include "engine/services/SeededRandom.h"
+#include "engine/random/ScriptedRandom.h"
+#include "engine/random/SeededRandom.h"
 #include "game/objects/LayerCells.h"
 
 namespace quiblo {

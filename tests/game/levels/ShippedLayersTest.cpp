@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "engine/services/ScriptedRandom.h"
-#include "engine/services/SeededRandom.h"
+#include "engine/random/ScriptedRandom.h"
+#include "engine/random/SeededRandom.h"
 #include "game/data/LevelList.h"
 #include "game/objects/LayerCells.h"
 

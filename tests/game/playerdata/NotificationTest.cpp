@@ -1,7 +1,7 @@
 // The daily reminder's texts, the permission check and the desktop schedule.
 #include "PlayerDataFixture.h"
 
-#include "engine/services/DesktopNotifications.h"
+#include "engine/notifications/DesktopNotifications.h"
 #include "game/manager/NotificationManager.h"
 
 using nlohmann::json;

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "engine/core/Log.h"
-#include "engine/services/MemoryStore.h"
-#include "engine/services/RecordingAnalytics.h"
-#include "engine/services/RecordingNotifications.h"
-#include "engine/services/ScriptedRandom.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/analytics/RecordingAnalytics.h"
+#include "engine/notifications/RecordingNotifications.h"
+#include "engine/random/ScriptedRandom.h"
 #include "engine/services/Services.h"
-#include "engine/services/VirtualClock.h"
+#include "engine/clock/VirtualClock.h"
 #include "game/Common.h"
 #include "game/Constants.h"
 #include "game/data/GameData.h"
