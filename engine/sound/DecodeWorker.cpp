@@ -94,12 +94,19 @@ void DecodeWorker::run() {
         for (const Command& command : batch) carryOut(command);
         const bool busy = !batch.empty();
         batch.clear();
-        if (fillRings() || busy) continue;  // look again before sleeping: there may be more
-        {
-            std::lock_guard lock(mutex_);
-            drainsDone_ = std::max(drainsDone_, drainTicket);
+        if (drainTicket > drainsDoneSeen_) {
+            // Fill every ring once to the top. Only once: a ring the audio thread keeps
+            // emptying would otherwise hold the drain for ever.
+            for (MixerVoice* voice : open_) voice->decode(voice->roomFrames());
+            drainsDoneSeen_ = drainTicket;
+            {
+                std::lock_guard lock(mutex_);
+                drainsDone_ = drainTicket;
+            }
+            drained_.notify_all();
+            continue;
         }
-        drained_.notify_all();
+        if (fillRings() || busy) continue;  // look again before sleeping: there may be more
         wakes_.wait(seen, std::memory_order_acquire);
     }
     // Every voice still held or queued is let go, so none stays open.

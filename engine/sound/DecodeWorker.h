@@ -33,7 +33,8 @@ public:
     void wake();
 
     // Waits until every command given before the call has been carried out and
-    // every open voice's ring is full or holds its end. Returns at once while held.
+    // every open voice's ring has then been filled to the top (or to its end).
+    // Returns at once while held.
     void drain();
     // Stalls the worker as a slow disk would (tests): commands wait, rings drain.
     void hold(bool held);
@@ -57,6 +58,7 @@ private:
     bool held_ = false;                 // guarded by mutex_
     bool quit_ = false;                 // guarded by mutex_
     std::vector<MixerVoice*> open_;     // worker thread only
+    uint64_t drainsDoneSeen_ = 0;       // worker thread only
     std::atomic<uint32_t> wakes_{0};
     std::thread thread_;
 };

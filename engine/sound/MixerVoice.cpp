@@ -32,6 +32,8 @@ bool MixerVoice::needsDecoding() const {
     return stream_ && !endOfStream_.load(std::memory_order_relaxed) && ring_->writable() > 0;
 }
 
+int MixerVoice::roomFrames() const { return ring_ && stream_ ? ring_->writable() : 0; }
+
 int MixerVoice::decode(int maxFrames) {
     if (!stream_ || endOfStream_.load(std::memory_order_relaxed)) return 0;
     int written = 0;
@@ -55,7 +57,7 @@ void MixerVoice::close() {
 }
 
 bool MixerVoice::wantsDecoding() const {
-    return ready_.load(std::memory_order_relaxed) && !endOfStream_.load(std::memory_order_relaxed) &&
+    return ready_.load(std::memory_order_acquire) && !endOfStream_.load(std::memory_order_relaxed) &&
            ring_->readable() < kLowWaterFrames;
 }
 

@@ -54,6 +54,8 @@ public:
     // Opens the file and decodes the first buffer; false (failed() set) if it cannot.
     bool open();
     bool needsDecoding() const;
+    // Free room in the ring, in frames (0 before it is open).
+    int roomFrames() const;
     // Decodes up to `maxFrames` into the ring; answers how many it wrote.
     int decode(int maxFrames);
     // Closes the file; the worker never touches the voice afterwards.

@@ -69,6 +69,7 @@ bool SdlMixerSoundSystem::load(const std::string& name, const std::string& path)
 void SdlMixerSoundSystem::update(int64_t millisSinceStart) {
     SoundSystemBase::update(millisSinceStart);  // ends voices the mixer finished or could not open
     freeReleased();
+    std::erase_if(waitingForSlot_, [this](MixerVoice* voice) { return mixer_->add(voice); });
 }
 
 void SdlMixerSoundSystem::freeReleased() {
@@ -91,10 +92,9 @@ int SdlMixerSoundSystem::bufferedFrames(SoundHandle handle) const {
 bool SdlMixerSoundSystem::startVoice(SoundHandle handle, const Sound& sound, bool loop, float volume) {
     if (!mixing_) return true;  // no device: the books are kept, nothing sounds
     auto voice = std::make_unique<MixerVoice>(sound.path, mixer_->sampleRate(), loop, volume);
-    if (!mixer_->add(voice.get())) {
-        log("sound: too many sounds still ending; " + sound.path + " not played");
-        return false;
-    }
+    // Every slot may still hold sounds the audio thread has not yet ramped out;
+    // the new one then joins the mix at a later update(), as if its file were slow.
+    if (!mixer_->add(voice.get())) waitingForSlot_.push_back(voice.get());
     worker_->open(voice.get());  // the file is opened and decoded off this thread
     voices_.emplace(handle, std::move(voice));
     return true;
@@ -116,6 +116,8 @@ void SdlMixerSoundSystem::voiceStopped(SoundHandle handle) {
     // The file changed or vanished since it was loaded.
     if (voice->failed()) reportOnce(voice->path(), "sound: " + voice->path() + " " + voice->error());
     voice->requestStop();
+    // One that never reached the mixer is not held by the audio thread.
+    if (std::erase(waitingForSlot_, voice.get())) voice->releaseFromAudio();
     worker_->retire(voice.get());
     retired_.push_back(std::move(voice));
 }

@@ -70,6 +70,7 @@ private:
     bool mixing_ = false;  // someone drains the mixer: the device or the test
     std::unordered_map<SoundHandle, std::unique_ptr<MixerVoice>> voices_;
     std::vector<std::unique_ptr<MixerVoice>> retired_;
+    std::vector<MixerVoice*> waitingForSlot_;  // playing, but not yet handed to the mixer
 };
 
 }  // namespace engine

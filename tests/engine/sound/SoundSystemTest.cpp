@@ -5,9 +5,11 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/sound/DecodeWorker.h"
@@ -379,6 +381,33 @@ TEST_F(SoundFiles, EndedAndStoppedVoicesAreFreedOnTheFrameThreadOnceBothOtherThr
     EXPECT_EQ(sound.mixer().activeVoices(), 0);
 }
 
+TEST_F(SoundFiles, ABurstOfPlaysAndStopsWithinOneAudioBlockDelaysTheNextSoundButLosesNothing) {
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    ASSERT_TRUE(sound.load("a", path("a.ogg")));
+    sound.update(0);
+    engine::LogCapture log;
+    // Every stopped voice keeps its mixer slot until the audio thread has ramped it out.
+    for (int i = 0; i < engine::Mixer::kSlots; ++i) sound.stop(sound.play("a", "g", true, 1.0f));
+    const SoundHandle late = sound.play("a", "g", true, 1.0f);
+    ASSERT_NE(late, 0u);
+    EXPECT_TRUE(sound.isPlaying(late));
+    sound.drainDecoder();
+    render(sound, 1024.0 / 44100);  // the stopped ones ramp out and let go
+    EXPECT_EQ(rms(render(sound, 0.05)), 0.0) << "no slot yet";
+    sound.update(50);  // the audio side let the others go: the late one joins
+    EXPECT_EQ(sound.retiringVoices(), 0);
+    EXPECT_NEAR(rms(render(sound, 0.3), 2048), 0.5 / std::sqrt(2.0), 0.04);
+
+    // Stopped while still waiting for a slot: freed without the mixer ever seeing it.
+    for (int i = 0; i < engine::Mixer::kSlots - 1; ++i) sound.stop(sound.play("a", "g", true, 1.0f));
+    sound.stop(sound.play("a", "g", true, 1.0f));
+    render(sound, 0.05);
+    sound.update(100);
+    EXPECT_EQ(sound.retiringVoices(), 0);
+    EXPECT_EQ(sound.mixer().activeVoices(), 1);
+    EXPECT_EQ(log.lineCount(), 0) << log.text();
+}
+
 TEST_F(SoundFiles, AFileGoneSinceItWasLoadedStopsItsSoundWithOneLogLine) {
     SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
     const std::string file = path("vanishing.ogg");
@@ -417,6 +446,45 @@ TEST_F(SoundFiles, DestroyedWhileSoundsAreOpeningPlayingAndEnding) {
         sound.play("a", "g", true, 1.0f);
         sound.stop(playing);
     }  // no leak, no use after free under the sanitizers
+}
+
+// The three threads at once: an audio thread mixing without pause while the
+// frame thread plays, fades, pauses and stops. Run under the sanitizers.
+TEST_F(SoundFiles, PlaysAndStopsWhileTheAudioThreadMixes) {
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    ASSERT_TRUE(sound.load("a", path("a.ogg")));
+    ASSERT_TRUE(sound.load("b", path("b.ogg")));
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        std::vector<float> block(2 * 512);
+        while (!done.load()) sound.mixer().mix(block.data(), 512);
+    });
+    std::vector<SoundHandle> playing;
+    engine::LogCapture log;
+    for (int i = 0; i < 400; ++i) {
+        sound.update(i * 5);
+        const SoundHandle h = sound.play(i % 2 ? "a" : "b", "g", i % 3 != 0, 0.5f);
+        ASSERT_NE(h, 0u);
+        playing.push_back(h);
+        if (i % 4 == 0) sound.pause("g");
+        if (i % 4 == 1) sound.resume("g");
+        if (playing.size() > 6) {
+            sound.fadeOutAndStop(playing.front(), 10);
+            playing.erase(playing.begin());
+        }
+        if (i % 50 == 0) sound.drainDecoder();
+    }
+    sound.stop("g");
+    done = true;
+    audio.join();
+    std::vector<float> block(2 * 512);
+    sound.mixer().mix(block.data(), 512);  // lets go of what was stopped last
+    sound.drainDecoder();                  // ... and so does the worker
+    sound.update(10'000);
+    EXPECT_EQ(sound.playingCount(), 0);
+    EXPECT_EQ(sound.mixer().activeVoices(), 0);
+    EXPECT_EQ(sound.retiringVoices(), 0);
+    EXPECT_EQ(log.lineCount(), 0) << log.text();
 }
 
 }  // namespace
