@@ -349,6 +349,8 @@ void Gameboard::onTileTouch(engine::TouchEvent& event) {
     if (const engine::Touch* ended = event.getTouch(*tilesBase_, engine::TouchPhase::Ended)) {
         touchEnded(ended->global);
     }
+    // Taken away by the app (focus lost, background): no tap, and no "touch".
+    if (event.getTouch(*tilesBase_, engine::TouchPhase::Cancelled)) possibleTap_ = false;
 }
 
 void Gameboard::touchBegan(engine::Point stagePos) {

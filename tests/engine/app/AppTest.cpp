@@ -213,7 +213,7 @@ TEST_F(HeadlessApp, FocusLossDeactivatesAndLiftsFingers) {
     app->runFrames(1);
     EXPECT_EQ(deactivated, 1);
     EXPECT_EQ(app->touches().activeTouchCount(), 0);
-    EXPECT_EQ(seen.back().phase, TouchPhase::Ended);
+    EXPECT_EQ(seen.back().phase, TouchPhase::Cancelled);
     app->pushMouseButton(400, 400, false);  // the late release is harmless
     app->pushFocus(true);
     app->runFrames(1);
