@@ -267,7 +267,8 @@ void Gameboard::drawTile(TileObject& tile, const Placement& placement, int depth
     TileObject* t = &tile;
     juggler
         .tween(tile, kFlyInSeconds, {.transition = "linear", .onComplete = [t] { t->setAnimating(false); }})
-        .moveTo(static_cast<float>(x), static_cast<float>(y));
+        .moveTo(static_cast<float>(x), static_cast<float>(y))
+        .release();  // the tile's own flight; removeTweens(tile) stops it
 }
 
 // ---------------------------------------------------------------------------
