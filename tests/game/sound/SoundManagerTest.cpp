@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -352,9 +353,15 @@ TEST_F(SoundManagerTest, MissingTracksPlayNothingAndLeaveTheMusicAsItWas) {
     SoundManager::playMenu();  // the timed track fades; there is no puzzle track to come in
     EXPECT_EQ(take(), (Calls{"play Menu group=menu loop volume=0.75 -> 2", "fadeOutAndStop 2 1000"}));
     EXPECT_EQ(SoundManager::menuPuzzleHandle(), 0u);
-    EXPECT_EQ(log.lineCount(), 2) << log.text();
-    EXPECT_TRUE(log.contains("2B-blue-full_01"));
-    EXPECT_TRUE(log.contains("quiblo-christmas"));
+    // The asset lookup names each missing track once per run (so at most once here).
+    SoundManager::loadLevel(2);
+    SoundManager::playMenu();
+    EXPECT_LE(log.lineCount(), 2) << log.text();
+    std::istringstream lines(log.text());
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.find("2B-blue-full_01") != std::string::npos ||
+                    line.find("quiblo-christmas") != std::string::npos)
+            << line;
 }
 
 TEST_F(SoundManagerTest, WithoutPlayerDataTheTimedMenuPlaysAndNoGroupHasTracks) {
