@@ -26,7 +26,9 @@ class Stage;
 // that starts a tween sees it begin on the next frame.
 class FrameLoop {
 public:
-    explicit FrameLoop(Stage& stage, RenderBackend* renderer = nullptr);
+    // `juggler` is the clock to advance (not owned; it must outlive the loop),
+    // the loop's own when null.
+    explicit FrameLoop(Stage& stage, RenderBackend* renderer = nullptr, Juggler* juggler = nullptr);
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
 
@@ -37,7 +39,7 @@ public:
     void runFrames(int count, double seconds = 1.0 / 60.0);
 
     Stage& stage() { return stage_; }
-    Juggler& juggler() { return juggler_; }
+    Juggler& juggler() { return *juggler_; }
     TouchProcessor& touches() { return touches_; }
     PinchEmulator& pinch() { return pinch_; }
     RenderBackend* renderer() const { return renderer_; }
@@ -60,7 +62,8 @@ private:
 
     Stage& stage_;
     RenderBackend* renderer_;
-    Juggler juggler_;
+    Juggler ownJuggler_;
+    Juggler* juggler_;
     TouchProcessor touches_;
     PinchEmulator pinch_;
     std::function<void()> pump_;
