@@ -111,7 +111,7 @@ void launchAndTap(const Launch& l) {
     Timer timer(true);
     timer.setLength(20000);
     timer.reset(true);
-    GameJuggler::get().delayCall(60, [kept = std::make_shared<int>(1)] {});
+    GameJuggler::get().delayCall(60, [kept = std::make_shared<int>(1)] {}).release();
     app.runFrames(3);
 
     // A tile of two or more PIPs: one tap selects it without completing a group.
