@@ -1,12 +1,11 @@
 // The music façade over the engine's sound groups.
 #include "game/manager/SoundManager.h"
 
-#include <memory>
-
 #include "engine/services/Services.h"
 #include "game/Assets.h"
 #include "game/Common.h"
 #include "game/Constants.h"
+#include "game/GameRuntime.h"
 #include "game/data/GameData.h"
 
 namespace quiblo {
@@ -16,18 +15,7 @@ engine::SoundSystem& sound() { return engine::services().sound(); }
 
 }  // namespace
 
-std::unique_ptr<SoundManager::Instance>& SoundManager::held() {
-    static std::unique_ptr<Instance> instance;
-    return instance;
-}
-
-SoundManager::Instance& SoundManager::instance() {
-    auto& s = held();
-    if (!s) s = std::make_unique<Instance>();
-    return *s;
-}
-
-void SoundManager::reset() { held().reset(); }
+SoundManager::State& SoundManager::state() { return GameRuntime::current().sound; }
 
 std::optional<SoundManager::Track> SoundManager::findTrack(const std::string& name) {
     // The asset lookup logs a name it does not have, once.
@@ -58,18 +46,18 @@ void SoundManager::fadeOut(const std::optional<Track>& track) {
 }
 
 void SoundManager::loadLevelGroup(int group) {
-    Instance& s = instance();
+    State& s = state();
     s.tracks.clear();
     if (!Common::Data) return;
     for (const Level* level : Common::Data->getTimedGroup(group)) s.tracks[level->GroupLevelIndex] = level->Music;
 }
 
-void SoundManager::loadMenu() { instance().menu = findTrack(Constants::SOUND_MENU); }
+void SoundManager::loadMenu() { state().menu = findTrack(Constants::SOUND_MENU); }
 
-void SoundManager::loadMenuPuzzle() { instance().menuPuzzle = findTrack(Constants::SOUND_MENU_PUZZLE); }
+void SoundManager::loadMenuPuzzle() { state().menuPuzzle = findTrack(Constants::SOUND_MENU_PUZZLE); }
 
 void SoundManager::playMenu() {
-    Instance& s = instance();
+    State& s = state();
     const bool puzzle = Common::Data && Common::Data->isPuzzleMode();
     if (puzzle && !s.menuPuzzle) loadMenuPuzzle();
     if (!puzzle && !s.menu) loadMenu();
@@ -80,7 +68,7 @@ void SoundManager::playMenu() {
 }
 
 void SoundManager::stopMenu() {
-    Instance& s = instance();
+    State& s = state();
     fadeOut(s.menu);
     fadeOut(s.menuPuzzle);
 }
@@ -88,12 +76,12 @@ void SoundManager::stopMenu() {
 void SoundManager::pauseMenu() { sound().pause(GROUP_MENU); }
 
 void SoundManager::resumeMenu() {
-    if (instance().paused) return;
+    if (state().paused) return;
     sound().resume(GROUP_MENU);
 }
 
 void SoundManager::loadLevel(int index) {
-    Instance& s = instance();
+    State& s = state();
     const auto entry = s.tracks.find(index);
     if (s.paused) resumeAll();
 
@@ -124,7 +112,7 @@ void SoundManager::loadLevel(int index) {
 }
 
 void SoundManager::stopAll() {
-    Instance& s = instance();
+    State& s = state();
     sound().stop(GROUP_LAYERS);
     s.playing.reset();
     s.current.reset();
@@ -133,37 +121,37 @@ void SoundManager::stopAll() {
 }
 
 void SoundManager::pauseAll() {
-    instance().paused = true;
+    state().paused = true;
     sound().pause(GROUP_LAYERS);
     sound().pause(GROUP_MENU);
 }
 
 void SoundManager::resumeAll() {
-    Instance& s = instance();
+    State& s = state();
     if (!s.paused) return;
     s.paused = false;
     sound().resume(GROUP_LAYERS);
     sound().resume(GROUP_MENU);
 }
 
-const std::map<int, std::string>& SoundManager::tracks() { return instance().tracks; }
+const std::map<int, std::string>& SoundManager::tracks() { return state().tracks; }
 
-std::optional<std::string> SoundManager::playing() { return instance().playing; }
+std::optional<std::string> SoundManager::playing() { return state().playing; }
 
-bool SoundManager::isPaused() { return instance().paused; }
+bool SoundManager::isPaused() { return state().paused; }
 
 engine::SoundHandle SoundManager::currentHandle() {
-    const auto& c = instance().current;
+    const auto& c = state().current;
     return isPlaying(c) ? c->handle : 0;
 }
 
 engine::SoundHandle SoundManager::menuHandle() {
-    const auto& m = instance().menu;
+    const auto& m = state().menu;
     return isPlaying(m) ? m->handle : 0;
 }
 
 engine::SoundHandle SoundManager::menuPuzzleHandle() {
-    const auto& m = instance().menuPuzzle;
+    const auto& m = state().menuPuzzle;
     return isPlaying(m) ? m->handle : 0;
 }
 

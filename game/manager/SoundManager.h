@@ -2,7 +2,6 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,9 +9,9 @@
 
 namespace quiblo {
 
-// Static façade over one hidden instance (made on first use, dropped by reset)
-// that plays the tracks loaded from "mobile-assets/mp3-tracks" through the
-// engine's sound service, in two groups: "menu" holds the two menu tracks,
+// Static façade over one hidden instance (a member of the game runtime) that
+// plays the tracks loaded from "mobile-assets/mp3-tracks" through the engine's
+// sound service, in two groups: "menu" holds the two menu tracks,
 // "currGroupBG" the layer tracks. There are no sound effects and no mute.
 //
 // Who calls what, from the game controller:
@@ -76,26 +75,24 @@ public:
     static engine::SoundHandle menuHandle();
     static engine::SoundHandle menuPuzzleHandle();
 
-    // Forgets the instance (tests, a fresh start-up); stops nothing.
-    static void reset();
-
-private:
+    // The fields of the one instance, held by the current game runtime.
     struct Track {
         std::string name;
         engine::SoundHandle handle = 0;  // 0: not started
     };
-    struct Instance {
-        std::map<int, std::string> tracks;
-        std::optional<std::string> playing;
-        std::optional<Track> current;
-        std::optional<Track> last;
-        std::optional<Track> menu;
-        std::optional<Track> menuPuzzle;
-        bool paused = false;
+    struct State {
+        std::map<int, std::string> tracks;  // GroupLevelIndex -> track, for the group loaded last
+        std::optional<std::string> playing;  // the layer track now playing
+        std::optional<Track> current;        // its instance
+        std::optional<Track> last;           // the instance that played before it
+        std::optional<Track> menu;           // the timed-mode menu track, once loaded
+        std::optional<Track> menuPuzzle;     // the puzzle-mode menu track, once loaded
+        bool paused = false;                 // all music paused by pauseAll
     };
+    // The current runtime's State.
+    static State& state();
 
-    static Instance& instance();
-    static std::unique_ptr<Instance>& held();
+private:
     static std::optional<Track> findTrack(const std::string& name);
     static bool isPlaying(const std::optional<Track>& track);
     static void fadeIn(std::optional<Track>& track);

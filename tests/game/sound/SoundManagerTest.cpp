@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "game/Assets.h"
 #include "game/Common.h"
 #include "game/Constants.h"
+#include "game/GameRuntime.h"
 #include "game/data/GameData.h"
 #include "tests/support/TempDir.h"
 
@@ -31,21 +31,17 @@ using Calls = std::vector<std::string>;
 // the test hands it.
 class SoundManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Services::installNull();
-        Common::shutdown();
-        SoundManager::reset();
+    // Each test runs in a fresh game runtime: its own services, data and music state.
+    void SetUp() override { start(); }
+
+    void TearDown() override { Assets::loadManager(nullptr); }
+
+    void start() {
+        now = 0;
         sound = &engine::services().setSound(std::make_unique<engine::RecordingSoundSystem>());
         ASSERT_TRUE(Common::init(std::string(QUIBLO_RUNTIME_DIR) + "/mobile-assets/levels.json"));
         setPuzzleMode(false);  // a first launch starts in puzzle mode
         loadTracks(QUIBLO_RUNTIME_DIR);
-    }
-
-    void TearDown() override {
-        Assets::loadManager(nullptr);
-        SoundManager::reset();
-        Common::shutdown();
-        engine::Services::installNull();
     }
 
     // Loads every track under base/mobile-assets/mp3-tracks, as the asset queue does.
@@ -189,11 +185,12 @@ TEST_F(SoundManagerTest, TheMenuTrackOfTheModeIsLoadedOnFirstUseAndPlaysAtThreeQ
     };
     const Case cases[] = {{false, "play Menu group=menu loop volume=0.75 -> 1"},
                           {true, "play quiblo-christmas group=menu loop volume=0.75 -> 1"}};
+    auto outer = std::move(loader);  // kept for the test's own runtime, where it was made
     for (const Case& c : cases) {
         SCOPED_TRACE(c.puzzle);
-        SoundManager::reset();
-        sound = &engine::services().setSound(std::make_unique<engine::RecordingSoundSystem>());
-        loadTracks(QUIBLO_RUNTIME_DIR);
+        GameRuntime runtime;  // a fresh launch
+        GameRuntime::Scope scope(runtime);
+        start();
         setPuzzleMode(c.puzzle);
         SoundManager::playMenu();  // without loadMenu or loadMenuPuzzle first
         EXPECT_EQ(take(), Calls{c.play});
@@ -201,7 +198,10 @@ TEST_F(SoundManagerTest, TheMenuTrackOfTheModeIsLoadedOnFirstUseAndPlaysAtThreeQ
         EXPECT_EQ(c.puzzle ? SoundManager::menuHandle() : SoundManager::menuPuzzleHandle(), 0u);
         SoundManager::playMenu();  // the start screen opened again
         EXPECT_EQ(take(), Calls{"fadeTo 1 0.75 1000"}) << "a playing track is not restarted";
+        Assets::loadManager(nullptr);
+        loader.reset();
     }
+    loader = std::move(outer);
 }
 
 TEST_F(SoundManagerTest, SwitchingTheModeCrossFadesTheMenuTracks) {
@@ -353,19 +353,15 @@ TEST_F(SoundManagerTest, MissingTracksPlayNothingAndLeaveTheMusicAsItWas) {
     SoundManager::playMenu();  // the timed track fades; there is no puzzle track to come in
     EXPECT_EQ(take(), (Calls{"play Menu group=menu loop volume=0.75 -> 2", "fadeOutAndStop 2 1000"}));
     EXPECT_EQ(SoundManager::menuPuzzleHandle(), 0u);
-    // The asset lookup names each missing track once per run (so at most once here).
     SoundManager::loadLevel(2);
     SoundManager::playMenu();
-    EXPECT_LE(log.lineCount(), 2) << log.text();
-    std::istringstream lines(log.text());
-    for (std::string line; std::getline(lines, line);)
-        EXPECT_TRUE(line.find("2B-blue-full_01") != std::string::npos ||
-                    line.find("quiblo-christmas") != std::string::npos)
-            << line;
+    EXPECT_EQ(log.lineCount(), 2) << "each missing track is named once: " << log.text();
+    EXPECT_TRUE(log.contains("2B-blue-full_01")) << log.text();
+    EXPECT_TRUE(log.contains("quiblo-christmas")) << log.text();
 }
 
 TEST_F(SoundManagerTest, WithoutPlayerDataTheTimedMenuPlaysAndNoGroupHasTracks) {
-    Common::shutdown();
+    Common::Data.reset();
     SoundManager::loadLevelGroup(1);
     EXPECT_TRUE(SoundManager::tracks().empty());
     SoundManager::loadLevel(0);
@@ -373,17 +369,21 @@ TEST_F(SoundManagerTest, WithoutPlayerDataTheTimedMenuPlaysAndNoGroupHasTracks) 
     EXPECT_EQ(take(), (Calls{"play Menu group=menu loop volume=0.75 -> 1"}));
 }
 
-TEST_F(SoundManagerTest, ResetForgetsEverything) {
+TEST_F(SoundManagerTest, TheMusicStateBelongsToItsRuntime) {
     loadSounds();
     SoundManager::loadLevel(0);
-    SoundManager::playMenu();
     SoundManager::pauseAll();
-    SoundManager::reset();
-    EXPECT_TRUE(SoundManager::tracks().empty());
-    EXPECT_EQ(SoundManager::playing(), std::nullopt);
-    EXPECT_FALSE(SoundManager::isPaused());
-    EXPECT_EQ(SoundManager::currentHandle(), 0u);
-    EXPECT_EQ(SoundManager::menuHandle(), 0u);
+    {
+        GameRuntime other;
+        GameRuntime::Scope scope(other);
+        EXPECT_TRUE(SoundManager::tracks().empty());
+        EXPECT_EQ(SoundManager::playing(), std::nullopt);
+        EXPECT_FALSE(SoundManager::isPaused());
+        EXPECT_EQ(SoundManager::currentHandle(), 0u);
+    }
+    EXPECT_EQ(SoundManager::playing(), "1C-gray-full_01");
+    EXPECT_TRUE(SoundManager::isPaused());
+    EXPECT_EQ(SoundManager::currentHandle(), 1u);
 }
 
 }  // namespace
