@@ -61,6 +61,9 @@ void Alert::init() {
         options.textColor = engine::Color::rgb(0x555555);
         options.promptColor = engine::Color::rgb(0x999999);
         options.caretColor = engine::Color::rgb(0x555555);
+        options.background = engine::Color::rgb(0xE8EBF0);
+        // The filled box keeps clear of the background's border.
+        options.backgroundInset = static_cast<float>(g / ts);
         auto input = std::make_unique<engine::TextInput>(static_cast<float>(w / ts), static_cast<float>(kInputHeight / ts),
                                                          options);
         input->setScale(static_cast<float>(ts));

@@ -78,8 +78,10 @@ void Menu::setBgWidth(double width) {
 
 void Menu::setBgHeightCentred(double height) {
     if (!bg) return;
-    bg->setSize(bg->boxWidth(), static_cast<float>(height / menuScale()));
-    bg->setY(static_cast<float>(-height / 2));
+    // Whole points, so the slices of the background meet on whole pixels.
+    const double h = std::round(height);
+    bg->setSize(bg->boxWidth(), static_cast<float>(h / menuScale()));
+    bg->setY(static_cast<float>(std::round(-h / 2)));
 }
 
 engine::TextField& Menu::addText(const std::string& text, const std::string& font, float size, uint32_t color,
@@ -159,7 +161,9 @@ void Menu::initHeader() {
 }
 
 void Menu::initContent(const std::string& val) {
-    cnttxt = &addText(upper(val), "FixedSys36Reg", static_cast<float>(defFontSize), 0x777777, bgWidth(),
+    // Two gaps narrower than the background, like every panel message: a full-width
+    // line would run over the background's border.
+    cnttxt = &addText(upper(val), "FixedSys36Reg", static_cast<float>(defFontSize), 0x777777, bgWidth() - 2 * gap(),
                       Constants::MENUTEXTBASESCALE);
     stack({blockOf(*hdrtxt), blockOf(*cnttxt)});
 }
@@ -196,8 +200,9 @@ void Menu::initButtons() {
         focus_.add(*btns.back());
     }
     if (useAltSpaceButtons && !btns.empty()) {
+        // Packed two gaps apart and centred on the background.
         const double g2 = 2 * gap();
-        double total = 0;
+        double total = -g2;
         for (const QuibloButton* b : btns) total += widthOf(*b) + g2;
         double x = left + bgWidth() / 2 - total / 2;
         for (QuibloButton* b : btns) {

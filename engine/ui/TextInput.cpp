@@ -28,6 +28,13 @@ std::size_t byteOffset(const std::string& s, std::size_t index) {
 
 TextInput::TextInput(float width, float height, TextInputOptions options, TextEntry* entry)
     : entry_(entry ? *entry : services().textEntry()), options_(std::move(options)) {
+    if (options_.background.a > 0) {
+        const float inset = std::clamp(options_.backgroundInset, 0.0f, width / 2);
+        auto box = std::make_unique<Quad>(width - 2 * inset, height, options_.background);
+        box->setX(inset);
+        box->setTouchable(false);
+        addOwnedChild(std::move(box));
+    }
     auto field = std::make_unique<TextField>(width, height, "", options_.fontName, options_.fontSize, options_.textColor);
     field->setWordWrap(false);
     field->setHAlign(HAlign::Center);
@@ -37,9 +44,13 @@ TextInput::TextInput(float width, float height, TextInputOptions options, TextEn
     auto caret = std::make_unique<Quad>(std::max(2.0f, options_.fontSize / 18), 1, options_.caretColor);
     caret->setTouchable(false);
     caret_ = &addOwnedChild(std::move(caret));
+    // The whole box takes taps, typed text or not.
+    setHitPolygon({{0, 0}, {width, 0}, {width, height}, {0, height}});
     addTouchListener([this](TouchEvent& event) {
         const Touch* t = event.getTouch(*this, TouchPhase::Ended);
-        if (t && field_->getBounds(this).contains(globalToLocal(t->global))) setFocused(true);
+        if (t && Rect{0, 0, field_->boxWidth(), field_->boxHeight()}.contains(globalToLocal(t->global))) {
+            setFocused(true);
+        }
     });
     sync();
 }

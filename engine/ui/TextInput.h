@@ -24,6 +24,9 @@ struct TextInputOptions {
     Color textColor = Color::rgb(0x333333);
     Color promptColor = Color::rgb(0x999999);
     Color caretColor = Color::rgb(0x333333);
+    // Fills the box behind the text, so the field reads as one; transparent draws nothing.
+    Color background{0, 0, 0, 0};
+    float backgroundInset = 0;  // left and right, in the input's points
 };
 
 // Focus (a tap on it, or a FocusGroup) starts a session of the text entry with

@@ -1,6 +1,7 @@
 // QuibloButton: texture names, the cut per size class, the label's look.
 #include "game/ui/QuibloButton.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/display/DropShadowFilter.h"
@@ -15,6 +16,13 @@ const QuibloButton::SizeClass kMedium{388, 75, 239, 150, 72};
 const QuibloButton::SizeClass kLarge{568, 100, 369, 200, 72};
 
 const std::string kDisabledTexture = "btn-template-disabled";
+
+// The stretchable middle on whole texture points, so the slices meet on whole pixels.
+engine::SliceSkin cutOf(engine::TextureRef texture, const QuibloButton::SizeClass& sc, double k) {
+    const auto start = static_cast<float>(std::round(sc.stretchStart * k));
+    const auto size = static_cast<float>(std::round(sc.stretchWidth * k));
+    return {std::move(texture), start, size};
+}
 
 }  // namespace
 
@@ -49,12 +57,11 @@ void QuibloButton::cut() {
     mTexture_ = Assets::getTexture(textureName(mColor_, mSize_));
     const SizeClass& sc = sizeClass(mSize_);
     const double k = unit();
-    setUpSkin({mTexture_, static_cast<float>(sc.stretchStart * k), static_cast<float>(sc.stretchWidth * k)});
+    setUpSkin(cutOf(mTexture_, sc, k));
     // The disabled texture is a regular-size template, cut as one.
     engine::TextureRef disabled = Assets::getTexture(kDisabledTexture);
     const double kd = disabled ? disabled->width() / kRegular.baseWidth : 0.0;
-    setDisabledSkin(engine::SliceSkin{disabled, static_cast<float>(kRegular.stretchStart * kd),
-                                      static_cast<float>(kRegular.stretchWidth * kd)});
+    setDisabledSkin(cutOf(disabled, kRegular, kd));
     setWidth(requested_);
 }
 
@@ -65,7 +72,7 @@ void QuibloButton::setWidth(double w) {
     body_ = w - sc.caps * k;
     // The drawn caps are what the texture leaves around its stretchable middle.
     const double tw = mTexture_ ? mTexture_->width() : 0.0;
-    setLength(static_cast<float>(body_ + tw - sc.stretchWidth * k));
+    setLength(static_cast<float>(std::round(body_ + tw - std::round(sc.stretchWidth * k))));
     setText(text());
 }
 
