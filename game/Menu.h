@@ -91,6 +91,9 @@ public:
     // One gap (PLAYERHEIGHT / 36) and the horizontal unit (PLAYERWIDTH / 48).
     static double gap();
     static double unit();
+    // A button's drawn width and the height of its texture, at its scale.
+    static double widthOf(const QuibloButton& button);
+    static double heightOf(const QuibloButton& button);
     // ASCII letters to upper case; other characters unchanged.
     static std::string upper(std::string text);
 
@@ -134,9 +137,6 @@ protected:
     GameButton& addImageButton(const std::string& texture, double scale, const std::string& action);
     // A handler that sends `action` through the action callback.
     ButtonHandler sends(std::string action);
-    // A button's drawn width and the height of its texture, at its scale.
-    static double widthOf(const QuibloButton& button);
-    static double heightOf(const QuibloButton& button);
 
     // The derived panel's own controls report here (set before build()).
     ActionCallback actionCallback;

@@ -60,6 +60,8 @@ void GalleryScene::clear() {
 
 void GalleryScene::show(const GalleryEntry& entry, int levelType, const Report& report) {
     clear();
+    // Player data set-up may set the level type for its mode: the picture's type wins.
+    if (entry.prepare) entry.prepare();
     quiblo::Common::LevelType = levelType;
     const float w = stage_.stageWidth(), h = stage_.stageHeight();
     background_ = std::make_unique<engine::TiledImage>(quiblo::Assets::getTexture(backgroundTexture(levelType)), w, h,
@@ -70,7 +72,6 @@ void GalleryScene::show(const GalleryEntry& entry, int levelType, const Report& 
         backdrop_ = std::make_unique<engine::Quad>(w, h, engine::Color{0x11, 0x11, 0x11, 64});
         stage_.addChild(*backdrop_);
     }
-    if (entry.prepare) entry.prepare();
     panel_ = entry.make(report);
     if (!panel_) return;
     if (entry.centred) {
