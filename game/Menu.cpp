@@ -12,6 +12,7 @@
 #include "game/Common.h"
 #include "game/Constants.h"
 #include "game/core/GameButton.h"
+#include "game/core/GameJuggler.h"
 #include "game/ui/PanelParts.h"
 #include "game/ui/QuibloButton.h"
 
@@ -30,7 +31,8 @@ Menu::Menu(MenuArgs args)
       str_content(std::move(args.content)),
       callback(std::move(args.f)),
       reverseButtons(args.revBtn),
-      useAltSpaceButtons(args.useAltSpaceBtns) {}
+      useAltSpaceButtons(args.useAltSpaceBtns),
+      scope(GameJuggler::get()) {}
 
 Menu::~Menu() = default;
 
@@ -156,7 +158,7 @@ void Menu::init() {
 void Menu::initHeader() {
     hdrtxt = &addText(upper(strHeader), "FixedSysE", static_cast<float>(hdrFontSize), Common::getLevelTypeColorCode(),
                       bgWidth(), Constants::MENUTEXTBASESCALE);
-    hdrtxt->setFilter(PanelParts::headerShadow());
+    hdrtxt->setShadow(PanelParts::headerShadow());
     hdrtxt->setY(static_cast<float>(bgTop() + 2 * gap()));
 }
 

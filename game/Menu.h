@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/KeyEvent.h"
+#include "engine/app/OwnerScope.h"
 #include "engine/display/Container.h"
 #include "engine/display/Texture.h"
 #include "engine/ui/FocusGroup.h"
@@ -160,6 +161,9 @@ protected:
     engine::TextureRef hdrt;
 
     engine::FocusGroup focus_;
+    // The panel's late work (delayed calls, tweens, frame callbacks, requests)
+    // goes through this scope, so none of it outlives the panel.
+    engine::OwnerScope scope;
 
 private:
     bool built_ = false;

@@ -11,14 +11,14 @@
 
 namespace quiblo {
 
-Notification::Notification() {
+Notification::Notification() : scope_(GameJuggler::get()) {
     bg_ = &addOwnedChild(PanelParts::menuBackground());
     const double w = bg_->boxWidth() * bg_->scaleX();
     bg_->setX(static_cast<float>(-w / 2));
     const double ts = Constants::MENUTEXTBASESCALE;
     title_ = &addOwnedChild(
         PanelParts::centredText("NOTIFICATION", "FixedSysE", 36, Common::getLevelTypeColorCode(), w, ts));
-    title_->setFilter(PanelParts::headerShadow());
+    title_->setShadow(PanelParts::headerShadow());
     body_ = &addOwnedChild(PanelParts::centredText("Notification", "FixedSys36Reg", 36, 0x777777, w, ts));
     const double g = Menu::gap();
     title_->setY(static_cast<float>(2 * g));
@@ -63,20 +63,17 @@ void Notification::show(const std::string& title, const std::string& txt, std::f
     setY(bottom);
     setVisible(true);
     const auto top = static_cast<float>(Constants::PLAYERHEIGHT - 0.9 * bannerHeight());
-    tween_ = GameJuggler::get()
-                 .tween(*this, SLIDE_SECONDS, {.onComplete = [this, onHidden = std::move(onHidden)] {
-                     wait_ = GameJuggler::get().delayCall(HOLD_SECONDS, [this, onHidden] { slideDown(onHidden); });
-                 }})
-                 .moveTo(x(), top);
+    tween_ = scope_.tween(*this, SLIDE_SECONDS, {.onComplete = [this, onHidden = std::move(onHidden)] {
+                       wait_ = scope_.delayCall(HOLD_SECONDS, [this, onHidden] { slideDown(onHidden); });
+                   }}).moveTo(x(), top);
 }
 
 void Notification::slideDown(std::function<void()> onHidden) {
-    tween_ = GameJuggler::get()
-                 .tween(*this, SLIDE_SECONDS, {.onComplete = [this, onHidden = std::move(onHidden)] {
-                     setVisible(false);
-                     if (onHidden) onHidden();
-                 }})
-                 .moveTo(x(), static_cast<float>(Constants::PLAYERHEIGHT));
+    tween_ = scope_.tween(*this, SLIDE_SECONDS, {.onComplete = [this, onHidden = std::move(onHidden)] {
+                       setVisible(false);
+                       // A copy: the callback may show the banner again, replacing this tween.
+                       if (auto f = onHidden) f();
+                   }}).moveTo(x(), static_cast<float>(Constants::PLAYERHEIGHT));
 }
 
 }  // namespace quiblo

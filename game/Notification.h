@@ -6,6 +6,7 @@
 
 #include "engine/anim/CallHandle.h"
 #include "engine/anim/TweenRef.h"
+#include "engine/app/OwnerScope.h"
 #include "engine/display/Container.h"
 
 namespace engine {
@@ -50,6 +51,8 @@ private:
     engine::NineSliceImage* bg_ = nullptr;
     engine::TextField* title_ = nullptr;
     engine::TextField* body_ = nullptr;
+    // Its tweens and its wait die with the banner.
+    engine::OwnerScope scope_;
     engine::TweenRef tween_;
     engine::CallHandle wait_;
 };

@@ -63,12 +63,12 @@ void Button::onTouch(TouchEvent& event) {
 }
 
 void Button::track(const Touch& touch) {
-    if (touch.phase == TouchPhase::Began) return;
     if (touch.phase == TouchPhase::Moved) {
         setDown(inside(touch.global));
         return;
     }
-    // Ended presses when it lifts inside; any other ending (a cancelled touch) does not.
+    if (!isTouchOver(touch.phase)) return;
+    // Ended presses when it lifts inside; a cancelled touch (taken away, not lifted) never does.
     const bool pressed = touch.phase == TouchPhase::Ended && inside(touch.global);
     touchId_ = -1;
     setDown(false);

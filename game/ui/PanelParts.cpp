@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "engine/display/DropShadowFilter.h"
 #include "engine/display/NineSliceImage.h"
 #include "engine/display/TextField.h"
 #include "game/Assets.h"
@@ -43,8 +42,8 @@ std::unique_ptr<engine::TextField> PanelParts::centredText(const std::string& te
     return field;
 }
 
-std::shared_ptr<engine::DropShadowFilter> PanelParts::headerShadow() {
-    return std::make_shared<engine::DropShadowFilter>(2, 45, engine::Color::rgb(0x333333), 0.75f, 1, 1, 1, true);
+engine::TextShadow PanelParts::headerShadow() {
+    return engine::TextShadow::atAngle(2, 45, engine::Color::rgb(0x333333), 0.75f, /*inner=*/true);
 }
 
 }  // namespace quiblo

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/display/DropShadowFilter.h"
+#include "engine/text/TextShadow.h"
 
 namespace engine {
 class NineSliceImage;
@@ -27,7 +27,7 @@ public:
     static std::unique_ptr<engine::TextField> centredText(const std::string& text, const std::string& font, float size,
                                                           uint32_t color, double width, double scale);
     // The inner shadow of headers and titles.
-    static std::shared_ptr<engine::DropShadowFilter> headerShadow();
+    static engine::TextShadow headerShadow();
 };
 
 }  // namespace quiblo

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/display/DropShadowFilter.h"
 #include "engine/display/TextField.h"
 #include "game/Assets.h"
 
@@ -44,8 +43,7 @@ QuibloButton::QuibloButton(std::string color, std::string text, double width, st
       requested_(width) {
     setScaleWhenDown(1);
     setLabelColors(engine::Color::rgb(0xFFFFFF), engine::Color::rgb(0x999999), engine::Color::rgb(0xA3A3A9));
-    label().setFilter(
-        std::make_shared<engine::DropShadowFilter>(3, 45, engine::Color::rgb(0x666666), 0.75f, 1, 1, 1, true));
+    label().setShadow(engine::TextShadow::atAngle(3, 45, engine::Color::rgb(0x666666), 0.75f, /*inner=*/true));
     cut();
 }
 

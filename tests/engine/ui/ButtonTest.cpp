@@ -105,6 +105,25 @@ TEST_F(ButtonTest, ADisabledButtonIgnoresTouchesEvenOneThatWasHoldingIt) {
     EXPECT_EQ(presses, 0) << "the hold ended with the disabling";
 }
 
+TEST_F(ButtonTest, ACancelledTouchOnAButtonDoesNothing) {
+    touch(0, TouchPhase::Began, 100, 70);
+    touches.cancelAll();
+    touches.advanceTime(1.0 / 60);
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(button->state(), Button::State::Up);
+    tap(100, 70);
+    EXPECT_EQ(presses, 1) << "the next touch presses as usual";
+}
+
+TEST_F(ButtonTest, AFingerRestingOnTheButtonWhileAnotherMovesStaysDown) {
+    touch(1, TouchPhase::Began, 100, 70);
+    touch(2, TouchPhase::Began, 300, 200);
+    touch(2, TouchPhase::Moved, 320, 210);  // finger 1 is reported stationary
+    EXPECT_EQ(button->state(), Button::State::Down);
+    touch(1, TouchPhase::Ended, 100, 70);
+    EXPECT_EQ(presses, 1);
+}
+
 TEST_F(ButtonTest, OnlyTheFirstFingerOnTheButtonCounts) {
     touch(1, TouchPhase::Began, 100, 70);
     touch(2, TouchPhase::Began, 150, 70);

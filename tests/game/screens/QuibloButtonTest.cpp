@@ -107,7 +107,9 @@ TEST_F(QuibloButtonTest, TheLabelIsRaisedByATenthOfItsHeightAndHasAnInnerShadow)
     b.setText("BACK");
     EXPECT_EQ(b.text(), "BACK");
     EXPECT_FLOAT_EQ(b.label().y(), -b.label().textBounds().height / 10);
-    EXPECT_NE(b.label().filter(), nullptr);
+    ASSERT_TRUE(b.label().shadow().has_value());
+    EXPECT_TRUE(b.label().shadow()->inner);
+    EXPECT_EQ(b.label().shadow()->color, engine::Color::rgb(0x666666));
 }
 
 TEST_F(QuibloButtonTest, AnUnknownColourDrawsNothingButKeepsItsWidth) {
