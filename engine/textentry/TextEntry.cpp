@@ -50,6 +50,22 @@ std::string cleaned(const std::string& utf8, std::size_t room) {
     return out;
 }
 
+// The character boundary before or after byte `at` of a valid UTF-8 string.
+std::size_t previousBoundary(const std::string& s, std::size_t at) {
+    if (at == 0) return 0;
+    do {
+        --at;
+    } while (at > 0 && isContinuation(s[at]));
+    return at;
+}
+
+std::size_t nextBoundary(const std::string& s, std::size_t at) {
+    if (at >= s.size()) return s.size();
+    ++at;
+    while (at < s.size() && isContinuation(s[at])) ++at;
+    return at;
+}
+
 }  // namespace
 
 void TextEntry::begin(const TextEntryOptions& options, Callbacks callbacks) {
@@ -106,10 +122,7 @@ void TextEntry::setComposition(const std::string& utf8) {
 
 void TextEntry::backspace() {
     if (!active_ || caretByte_ == 0) return;
-    std::size_t start = caretByte_;
-    do {
-        --start;
-    } while (start > 0 && isContinuation(text_[start]));
+    const std::size_t start = previousBoundary(text_, caretByte_);
     text_.erase(start, caretByte_ - start);
     caretByte_ = start;
     if (callbacks_.onChange) callbacks_.onChange(text_);
@@ -117,9 +130,7 @@ void TextEntry::backspace() {
 
 void TextEntry::deleteForward() {
     if (!active_ || caretByte_ >= text_.size()) return;
-    std::size_t stop = caretByte_ + 1;
-    while (stop < text_.size() && isContinuation(text_[stop])) ++stop;
-    text_.erase(caretByte_, stop - caretByte_);
+    text_.erase(caretByte_, nextBoundary(text_, caretByte_) - caretByte_);
     if (callbacks_.onChange) callbacks_.onChange(text_);
 }
 
@@ -130,19 +141,11 @@ void TextEntry::caretMoved(std::size_t newByte) {
 }
 
 void TextEntry::moveLeft() {
-    if (!active_ || caretByte_ == 0) return;
-    std::size_t at = caretByte_;
-    do {
-        --at;
-    } while (at > 0 && isContinuation(text_[at]));
-    caretMoved(at);
+    if (active_) caretMoved(previousBoundary(text_, caretByte_));
 }
 
 void TextEntry::moveRight() {
-    if (!active_ || caretByte_ >= text_.size()) return;
-    std::size_t at = caretByte_ + 1;
-    while (at < text_.size() && isContinuation(text_[at])) ++at;
-    caretMoved(at);
+    if (active_) caretMoved(nextBoundary(text_, caretByte_));
 }
 
 void TextEntry::moveHome() {

@@ -1,6 +1,4 @@
 // quiblo_gallery: every panel in every level-type colour at three stage sizes, to PNGs or in a window.
-#include <SDL.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -29,13 +27,6 @@ const char* kUsage =
     "  --only NAME  only the panels whose names contain NAME\n"
     "  window: Left/Right panel, Up/Down colour, PageUp/PageDown stage size, Tab and Enter drive the\n"
     "          panel's own focus, clicks press its buttons (printed), Esc quits\n";
-
-std::filesystem::path executableDir() {
-    char* base = SDL_GetBasePath();
-    std::filesystem::path dir = base != nullptr ? std::filesystem::path(base) : std::filesystem::current_path();
-    SDL_free(base);
-    return dir;
-}
 
 std::string sizeName(const gallery::GalleryScene::Size& s) {
     return std::to_string(s.width) + "x" + std::to_string(s.height);
@@ -172,8 +163,8 @@ int main(int argc, char** argv) {
         quiblo::GameJuggler::use(&app->juggler());
     }
 
+    // Relative folders are found beside the executable.
     engine::AssetManager assets(1.0f);
-    assets.setBaseDirectory(executableDir());
     assets.enqueueFolder("mobile-assets/1x");
     assets.enqueueFolder("mobile-assets/fonts-atlas");
     assets.loadQueue();
