@@ -10,8 +10,12 @@
 
 namespace engine {
 
-FrameLoop::FrameLoop(Stage& stage, RenderBackend* renderer)
-    : stage_(stage), renderer_(renderer), touches_(&stage), pinch_(touches_) {}
+FrameLoop::FrameLoop(Stage& stage, RenderBackend* renderer, Juggler* juggler)
+    : stage_(stage),
+      renderer_(renderer),
+      juggler_(juggler != nullptr ? juggler : &ownJuggler_),
+      touches_(&stage),
+      pinch_(touches_) {}
 
 void FrameLoop::runFrame(double seconds) {
     if (!(seconds >= 0) || !std::isfinite(seconds)) seconds = 0;
@@ -36,7 +40,7 @@ void FrameLoop::runFrame(double seconds) {
     deletions_.drain();
 
     enter(FramePhase::Clock);
-    juggler_.advanceTime(seconds);
+    juggler_->advanceTime(seconds);
     services().sound().update(services().clock().millisSinceStart());
     notificationWait_ -= seconds;
     if (notificationWait_ <= 0) {

@@ -29,7 +29,9 @@ class Stage;
 // steps 1 to 4 (keys, touches, clock, HTTP), once no code of theirs is running.
 class FrameLoop {
 public:
-    explicit FrameLoop(Stage& stage, RenderBackend* renderer = nullptr);
+    // `juggler` is the clock to advance (not owned; it must outlive the loop),
+    // the loop's own when null.
+    explicit FrameLoop(Stage& stage, RenderBackend* renderer = nullptr, Juggler* juggler = nullptr);
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
 
@@ -40,7 +42,7 @@ public:
     void runFrames(int count, double seconds = 1.0 / 60.0);
 
     Stage& stage() { return stage_; }
-    Juggler& juggler() { return juggler_; }
+    Juggler& juggler() { return *juggler_; }
     TouchProcessor& touches() { return touches_; }
     PinchEmulator& pinch() { return pinch_; }
     DeletionQueue& deletions() { return deletions_; }
@@ -64,7 +66,8 @@ private:
 
     Stage& stage_;
     RenderBackend* renderer_;
-    Juggler juggler_;
+    Juggler ownJuggler_;
+    Juggler* juggler_;
     // After the juggler, so deferred panels go while it is still there.
     DeletionQueue deletions_;
     TouchProcessor touches_;
