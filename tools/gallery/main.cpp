@@ -13,6 +13,7 @@
 #include "game/Assets.h"
 #include "game/Common.h"
 #include "game/Constants.h"
+#include "game/GameRuntime.h"
 #include "game/Menu.h"
 #include "game/core/GameJuggler.h"
 #include "game/data/GameData.h"
@@ -141,11 +142,10 @@ int main(int argc, char** argv) {
         }
     }
     const bool headless = !out.empty();
-    if (headless) {
-        engine::Services::installNull();
-    } else {
-        engine::Services::installDesktop(desktop);
-    }
+    // Outlives the app, the assets and the pictures; quitting is its destructor.
+    quiblo::GameRuntime runtime;
+    quiblo::GameRuntime::Scope current(runtime);
+    if (!headless) engine::Services::installDesktop(desktop);
 
     std::unique_ptr<engine::App> app;
     if (!headless) {
@@ -155,12 +155,12 @@ int main(int argc, char** argv) {
         options.height = 640;
         options.quitOnEscape = true;
         options.rememberWindow = false;
+        options.juggler = &quiblo::GameJuggler::get();
         app = std::make_unique<engine::App>(options);
         if (!app->ok()) {
             std::fprintf(stderr, "quiblo_gallery: could not open a window\n");
             return 1;
         }
-        quiblo::GameJuggler::use(&app->juggler());
     }
 
     // Relative folders are found beside the executable.
@@ -195,8 +195,6 @@ int main(int argc, char** argv) {
         rc = app->run();
         app->setKeyListener(nullptr);
     }
-    quiblo::GameJuggler::use(nullptr);
-    quiblo::Common::shutdown();
     quiblo::Assets::loadManager(nullptr);
     return rc;
 }

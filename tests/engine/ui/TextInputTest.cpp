@@ -25,7 +25,6 @@ namespace {
 class TextInputTest : public ::testing::Test {
 protected:
     TextInputTest() {
-        Services::installNull();
         entry = &services().setTextEntry(std::make_unique<NullTextEntry>());
         AppOptions o;
         o.headless = true;
@@ -45,7 +44,6 @@ protected:
     ~TextInputTest() override {
         input.reset();
         app.reset();
-        Services::installNull();
     }
 
     std::unique_ptr<TextInput> makeInput() {

@@ -13,6 +13,7 @@
 #include "engine/display/Stage.h"
 #include "engine/input/TouchProcessor.h"
 #include "engine/services/Services.h"
+#include "engine/text/FontRegistry.h"
 #include "game/Assets.h"
 #include "game/Common.h"
 #include "game/Constants.h"
@@ -26,17 +27,18 @@ namespace quiblo::testing {
 // One gap on the 640-point-high stage.
 inline constexpr double kGap = 640.0 / 36;
 
-// Every panel test starts from a 960 x 640 stage with the phone layout
-// (MENUBASESCALE 1), level type 0 (blue buttons, header 0x326FB7), fresh
-// player data and the generated 1x atlas and fonts, loaded once per program.
-// A test that finds no generated assets fails.
+// Every panel test starts, on the fresh runtime the test main gives it, from a
+// 960 x 640 stage with the phone layout (MENUBASESCALE 1), level type 0 (blue
+// buttons, header 0x326FB7), fresh player data and the generated 1x atlas and
+// fonts. The atlas is read once per program; its fonts are registered again in
+// each test's runtime. A test that finds no generated assets fails.
 class ScreenTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (loader()) return;
         const std::filesystem::path dir = std::filesystem::path(QUIBLO_RUNTIME_DIR) / "mobile-assets";
         if (!std::filesystem::exists(dir / "1x") || !std::filesystem::exists(dir / "fonts-atlas")) return;
-        loader() = std::make_unique<engine::AssetManager>(1.0f);
+        loader() = std::make_unique<engine::AssetManager>(1.0f, &fonts());
         loader()->setBaseDirectory(QUIBLO_RUNTIME_DIR);
         loader()->enqueueFolder("mobile-assets/1x");
         loader()->enqueueFolder("mobile-assets/fonts-atlas");
@@ -45,7 +47,11 @@ protected:
 
     void SetUp() override {
         ASSERT_NE(loader(), nullptr) << "no generated assets under " << QUIBLO_RUNTIME_DIR << "/mobile-assets";
-        engine::Services::installNull();
+        for (const char* name : {"FixedSysE", "FixedSys72Reg", "FixedSys48Reg", "FixedSys36Reg", "FixedSys28Reg",
+                                 "FixedSys24Reg"}) {
+            ASSERT_TRUE(fonts().contains(name)) << "font " << name << " was not generated";
+            engine::FontRegistry::shared().registerFont(name, fonts().find(name));
+        }
         clock = &engine::services().setClock(std::make_unique<engine::VirtualClock>());
         Assets::loadManager(loader().get());
         Constants::setDeviceScaling(DeviceLayout::Phone);
@@ -59,19 +65,15 @@ protected:
         panel.reset();
         stage.reset();
         touches.reset();
-        GameJuggler::get().purge();
-        Common::shutdown();
-        Assets::loadManager(nullptr);
-        Constants::resetScaling();
-        Constants::PLAYERWIDTH = Constants::STAGE_WIDTH;
-        Constants::PLAYERHEIGHT = Constants::STAGE_HEIGHT;
-        Constants::centerGameArea(Constants::STAGE_WIDTH, Constants::STAGE_HEIGHT);
-        engine::Services::installNull();
     }
 
     static std::unique_ptr<engine::AssetManager>& loader() {
         static std::unique_ptr<engine::AssetManager> assets;
         return assets;
+    }
+    static engine::FontRegistry& fonts() {
+        static engine::FontRegistry registry;
+        return registry;
     }
 
     // The stage and the game's layout values for it; drops any panel shown.
