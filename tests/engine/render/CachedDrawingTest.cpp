@@ -198,22 +198,22 @@ TEST(DropShadow, OuterShadowFallsAlongTheAngle) {
     EXPECT_EQ(px.pixel(30, 30), (Color{255, 255, 255, 255}));  // the object itself
     EXPECT_EQ(px.pixel(42, 42), (Color{0, 0, 0, 255}));        // shadow below right
     EXPECT_EQ(px.pixel(18, 18), (Color{128, 128, 128, 255}));  // nothing above left
-    f.angle = 225;
+    f.setAngle(225);
     EXPECT_EQ(squareWithShadow(f).pixel(18, 18), (Color{0, 0, 0, 255}));
 }
 
 TEST(DropShadow, AlphaBlurAndKnockout) {
     DropShadowFilter f(4, 90, {0, 0, 0, 255}, 0.5f, 1);
     EXPECT_NEAR(squareWithShadow(f).pixel(30, 42).r, 64, 2);  // half-opaque black over grey
-    f.alpha = 1;
-    f.blur = 6;
-    f.quality = 2;
+    f.setAlpha(1);
+    f.setBlur(6);
+    f.setQuality(2);
     const ImageData blurred = squareWithShadow(f);
     // Soft edge: darker towards the shadow's middle, lighter out at its edge.
     EXPECT_LT(blurred.pixel(30, 41).r, blurred.pixel(30, 45).r);
     EXPECT_GT(blurred.pixel(30, 45).r, 0);
-    f.blur = 1;
-    f.knockout = true;
+    f.setBlur(1);
+    f.setKnockout(true);
     const ImageData knocked = squareWithShadow(f);
     EXPECT_EQ(knocked.pixel(30, 30), (Color{128, 128, 128, 255}));  // object hidden, no shadow under it
     EXPECT_EQ(knocked.pixel(30, 42), (Color{0, 0, 0, 255}));
@@ -226,7 +226,7 @@ TEST(DropShadow, InnerShadowStaysInsideTheEdgesFacingAwayFromTheLight) {
     EXPECT_EQ(px.pixel(30, 21), (Color{0, 0, 0, 255}));        // inside, near the top edge
     EXPECT_EQ(px.pixel(38, 38), (Color{255, 255, 255, 255}));  // inside, lower right: lit
     EXPECT_EQ(px.pixel(42, 42), (Color{128, 128, 128, 255}));  // never outside
-    f.knockout = true;
+    f.setKnockout(true);
     const ImageData ko = squareWithShadow(f);
     EXPECT_EQ(ko.pixel(21, 30), (Color{0, 0, 0, 255}));
     EXPECT_EQ(ko.pixel(38, 38), (Color{128, 128, 128, 255}));
@@ -250,7 +250,7 @@ TEST(FilterCache, RebuiltOnlyWhenTheSubtreeOrParametersChange) {
     q.setPosition(2, 0);  // a change inside does not
     backend.render(stage);
     EXPECT_EQ(backend.texturesRendered(), 2);
-    shadow->distance = 8;
+    shadow->setDistance(8);
     backend.render(stage);
     EXPECT_EQ(backend.texturesRendered(), 3);
     panel.setRequiresRedraw();
