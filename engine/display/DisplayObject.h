@@ -106,6 +106,9 @@ public:
     void setRequiresRedraw();
 
 protected:
+    // Raised by every change of this object's subtree (the stage's says the whole frame changed).
+    bool redrawPending() const { return redrawNeeded_; }
+    void clearRedrawPending() const { redrawNeeded_ = false; }
     // The content rectangle in local space for leaves; containers override getBounds instead.
     virtual Rect localContentBounds() const { return {}; }
     void parentRequiresRedraw();

@@ -12,6 +12,7 @@
 #include "engine/display/Stage.h"
 #include "engine/render/CountingBackend.h"
 #include "engine/render/HeadlessRenderer.h"
+#include "engine/render/RenderContext.h"
 
 using namespace engine;
 
@@ -276,6 +277,48 @@ TEST(Flatten, ADrawingMadeByOneBackendIsNotShownByAnother) {
     HeadlessRenderer out(20, 20);
     out.render(stage);
     EXPECT_EQ(out.readPixels().pixel(5, 5), (Color{255, 0, 0, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CachedDrawing, RedrawnAfterALostDeviceAndWhenAFilterChanges) {
+    CountingBackend backend(100, 100);
+    Stage stage(100, 100);
+    Container board;
+    board.addOwnedChild(std::make_unique<Quad>(10, 10));
+    board.flatten();
+    Quad card(10, 10);
+    auto grey = std::make_shared<ColorMatrixFilter>();
+    card.setFilter(grey);
+    stage.addChild(board);
+    stage.addChild(card);
+    backend.render(stage);
+    backend.render(stage);
+    EXPECT_EQ(backend.texturesRendered(), 2);
+    // Render targets die with the device: both drawings are made again on the next frame.
+    backend.releaseGpuTextures();
+    backend.render(stage);
+    EXPECT_EQ(backend.texturesRendered(), 4);
+    grey->greyscale();
+    backend.render(stage);
+    EXPECT_EQ(backend.texturesRendered(), 5);
+    grey->concat({1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0});  // the identity changes nothing
+    backend.render(stage);
+    EXPECT_EQ(backend.texturesRendered(), 5);
+}
+
+TEST(CachedDrawing, ADrawingKeptOnTheGpuIsFadedOnAllFourChannels) {
+    // Its colours are premultiplied, so half opacity halves the tint's colour as well as its alpha.
+    const auto page = TexturePage::onGpu(8, 8, 1);
+    DrawList list;
+    RenderContext ctx(list, nullptr, Matrix{}, 0.5f);
+    ctx.addQuad(page.get(), {0, 0, 8, 8}, {0, 0, 1, 1}, Color{}, false);
+    ctx.addQuad(nullptr, {0, 0, 8, 8}, {0, 0, 1, 1}, Color{}, false);
+    ASSERT_EQ(list.vertices().size(), 8u);
+    EXPECT_EQ(list.vertices()[0].color, (Color{128, 128, 128, 128}));
+    EXPECT_EQ(list.vertices()[4].color, (Color{255, 255, 255, 128}));
 }
 
 }  // namespace
