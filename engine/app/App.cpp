@@ -76,7 +76,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
         }
     }
 
-    loop_ = std::make_unique<FrameLoop>(*stage_, renderer_);
+    loop_ = std::make_unique<FrameLoop>(*stage_, renderer_, options_.juggler);
     loop_->setEventPump([this] { pumpEvents(); });
 }
 

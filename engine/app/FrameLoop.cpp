@@ -12,8 +12,12 @@
 
 namespace engine {
 
-FrameLoop::FrameLoop(Stage& stage, RenderBackend* renderer)
-    : stage_(stage), renderer_(renderer), touches_(&stage), pinch_(touches_) {}
+FrameLoop::FrameLoop(Stage& stage, RenderBackend* renderer, Juggler* juggler)
+    : stage_(stage),
+      renderer_(renderer),
+      juggler_(juggler != nullptr ? juggler : &ownJuggler_),
+      touches_(&stage),
+      pinch_(touches_) {}
 
 void FrameLoop::runFrame(double seconds) {
     if (!(seconds >= 0) || !std::isfinite(seconds)) seconds = 0;
@@ -30,23 +34,27 @@ void FrameLoop::runFrame(double seconds) {
 
     enter(FramePhase::Events);
     if (pump_) pump_();
+    deletions_.drain();
 
     enter(FramePhase::Touches);
     inputArrived_ = inputArrived_ || touches_.hasQueuedInput();
     pinch_.advanceTime(seconds);
     touches_.advanceTime(seconds);
+    deletions_.drain();
 
     enter(FramePhase::Clock);
-    juggler_.advanceTime(seconds);
+    juggler_->advanceTime(seconds);
     services().sound().update(services().clock().millisSinceStart());
     notificationWait_ -= seconds;
     if (notificationWait_ <= 0) {
         notificationWait_ = kNotificationInterval;
         if (NotificationService* n = services().notifications()) n->update();
     }
+    deletions_.drain();
 
     enter(FramePhase::HttpCompletions);
     services().http().deliverCompletions();
+    deletions_.drain();
 
     enter(FramePhase::Render);
     drewLast_ = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/anim/Juggler.h"
+#include "engine/app/DeletionQueue.h"
 #include "engine/app/FramePhase.h"
 #include "engine/core/Geometry.h"
 #include "engine/input/PinchEmulator.h"
@@ -25,10 +26,14 @@ class Stage;
 //                  drawn frame (see needsDrawing); otherwise the last picture stays
 // Touches see the state the previous frame drew; tweens started by a touch
 // move on in the same frame; HTTP answers land after the clock so a callback
-// that starts a tween sees it begin on the next frame.
+// that starts a tween sees it begin on the next frame. Objects handed to
+// deletions() (a panel closed from its own handler) are deleted after each of
+// steps 1 to 4 (keys, touches, clock, HTTP), once no code of theirs is running.
 class FrameLoop {
 public:
-    explicit FrameLoop(Stage& stage, RenderBackend* renderer = nullptr);
+    // `juggler` is the clock to advance (not owned; it must outlive the loop),
+    // the loop's own when null.
+    explicit FrameLoop(Stage& stage, RenderBackend* renderer = nullptr, Juggler* juggler = nullptr);
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
 
@@ -39,9 +44,10 @@ public:
     void runFrames(int count, double seconds = 1.0 / 60.0);
 
     Stage& stage() { return stage_; }
-    Juggler& juggler() { return juggler_; }
+    Juggler& juggler() { return *juggler_; }
     TouchProcessor& touches() { return touches_; }
     PinchEmulator& pinch() { return pinch_; }
+    DeletionQueue& deletions() { return deletions_; }
     RenderBackend* renderer() const { return renderer_; }
     void setRenderer(RenderBackend* renderer) { renderer_ = renderer; }
 
@@ -72,7 +78,10 @@ private:
 
     Stage& stage_;
     RenderBackend* renderer_;
-    Juggler juggler_;
+    Juggler ownJuggler_;
+    Juggler* juggler_;
+    // After the juggler, so deferred panels go while it is still there.
+    DeletionQueue deletions_;
     TouchProcessor touches_;
     PinchEmulator pinch_;
     std::function<void()> pump_;
