@@ -85,16 +85,16 @@ TEST_F(Redraw, EachKindOfChangeDrawsOneFrame) {
 }
 
 TEST_F(Redraw, AMovingTweenDrawsEveryFrameUntilItEnds) {
-    loop->juggler().tween(quad, 0.1, {.transition = "linear"}).moveTo(100, 0);
+    const auto move = loop->juggler().tween(quad, 0.1, {.transition = "linear"}).moveTo(100, 0);
     EXPECT_EQ(drawnOver(6), 6);
     EXPECT_FLOAT_EQ(quad.x(), 100);
     EXPECT_EQ(drawnOver(10), 0);
     // A delayed call that changes nothing visible draws nothing; one that moves something does.
     int calls = 0;
-    loop->juggler().delayCall(0.05, [&] { ++calls; });
+    const auto count = loop->juggler().delayCall(0.05, [&] { ++calls; });
     EXPECT_EQ(drawnOver(6), 0);
     EXPECT_EQ(calls, 1);
-    loop->juggler().delayCall(0.05, [&] { quad.setY(7); });
+    const auto drop = loop->juggler().delayCall(0.05, [&] { quad.setY(7); });
     EXPECT_EQ(drawnOver(6), 1);
 }
 
