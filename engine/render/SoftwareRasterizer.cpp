@@ -20,6 +20,10 @@ struct Texels {
 };
 
 // One texel's RGBA, 0..255, clamped to the page's edges.
+// Float to int for coordinates that may be far outside (or not numbers): clamped first, so the
+// conversion is always defined.
+inline int toInt(float v, float lo, float hi) { return static_cast<int>(std::isnan(v) ? lo : std::clamp(v, lo, hi)); }
+
 inline const uint8_t* texel(const Texels& t, int x, int y) {
     x = std::clamp(x, 0, t.w - 1);
     y = std::clamp(y, 0, t.h - 1);
@@ -28,8 +32,8 @@ inline const uint8_t* texel(const Texels& t, int x, int y) {
 
 inline void sample(const Texels& t, float u, float v, float out[4]) {
     if (!t.smooth) {
-        const uint8_t* p = texel(t, static_cast<int>(std::floor(u * static_cast<float>(t.w))),
-                                 static_cast<int>(std::floor(v * static_cast<float>(t.h))));
+        const uint8_t* p = texel(t, toInt(std::floor(u * static_cast<float>(t.w)), -1, static_cast<float>(t.w)),
+                                 toInt(std::floor(v * static_cast<float>(t.h)), -1, static_cast<float>(t.h)));
         for (int k = 0; k < 4; ++k) out[k] = p[k];
         return;
     }
@@ -37,7 +41,7 @@ inline void sample(const Texels& t, float u, float v, float out[4]) {
     const float x = u * static_cast<float>(t.w) - 0.5f, y = v * static_cast<float>(t.h) - 0.5f;
     const float fx0 = std::floor(x), fy0 = std::floor(y);
     const float fx = x - fx0, fy = y - fy0;
-    const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
+    const int x0 = toInt(fx0, -1, static_cast<float>(t.w)), y0 = toInt(fy0, -1, static_cast<float>(t.h));
     const uint8_t *a = texel(t, x0, y0), *b = texel(t, x0 + 1, y0), *c = texel(t, x0, y0 + 1), *d = texel(t, x0 + 1, y0 + 1);
     for (int k = 0; k < 4; ++k) {
         const float top = a[k] + (b[k] - a[k]) * fx;
@@ -67,6 +71,7 @@ bool drawAligned(const Texels& t, Color c, bool premultiplied, float u0, float d
     const float w = static_cast<float>(t.w), h = static_cast<float>(t.h);
     if (std::abs(dudx * w - 1.0f) > 1e-4f || std::abs(dvdy * h - 1.0f) > 1e-4f) return false;
     const float sx = u0 * w - 0.5f, sy = v0 * h - 0.5f;
+    if (!(std::abs(sx) < 1e7f) || !(std::abs(sy) < 1e7f)) return false;
     const float rx = std::round(sx), ry = std::round(sy);
     if (std::abs(sx - rx) > 1e-3f || std::abs(sy - ry) > 1e-3f) return false;
     const int tx0 = static_cast<int>(rx), ty0 = static_cast<int>(ry);
@@ -127,11 +132,11 @@ void drawUpright(const Vertex* q, const Texels* tex, bool premultiplied, int px0
         }
         const Texels& t = *tex;
         if (!t.smooth) {
-            const int ty = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(t.h))), 0, t.h - 1);
+            const int ty = std::clamp(toInt(std::floor(v * static_cast<float>(t.h)), 0, static_cast<float>(t.h)), 0, t.h - 1);
             const uint8_t* row = t.px + static_cast<size_t>(ty) * static_cast<size_t>(t.w) * 4;
             for (int x = px0; x < px1; ++x, d += 4) {
                 const float u = uLeft + (static_cast<float>(x) + 0.5f - x0) * dudx;
-                const int tx = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(t.w))), 0, t.w - 1);
+                const int tx = std::clamp(toInt(std::floor(u * static_cast<float>(t.w)), 0, static_cast<float>(t.w)), 0, t.w - 1);
                 const uint8_t* p = row + static_cast<size_t>(tx) * 4;
                 const float src[4] = {p[0] * col[0], p[1] * col[1], p[2] * col[2], p[3] * col[3]};
                 blend(d, src, premultiplied);
@@ -140,15 +145,17 @@ void drawUpright(const Vertex* q, const Texels* tex, bool premultiplied, int px0
         }
         const float sy = v * static_cast<float>(t.h) - 0.5f;
         const float fy0 = std::floor(sy), fy = sy - fy0;
-        const int ty0 = std::clamp(static_cast<int>(fy0), 0, t.h - 1), ty1 = std::clamp(static_cast<int>(fy0) + 1, 0, t.h - 1);
+        const int iy = toInt(fy0, -1, static_cast<float>(t.h));
+        const int ty0 = std::clamp(iy, 0, t.h - 1), ty1 = std::clamp(iy + 1, 0, t.h - 1);
         const uint8_t* top = t.px + static_cast<size_t>(ty0) * static_cast<size_t>(t.w) * 4;
         const uint8_t* bottom = t.px + static_cast<size_t>(ty1) * static_cast<size_t>(t.w) * 4;
         for (int x = px0; x < px1; ++x, d += 4) {
             const float u = uLeft + (static_cast<float>(x) + 0.5f - x0) * dudx;
             const float sx = u * static_cast<float>(t.w) - 0.5f;
             const float fx0 = std::floor(sx), fx = sx - fx0;
-            const size_t a = static_cast<size_t>(std::clamp(static_cast<int>(fx0), 0, t.w - 1)) * 4;
-            const size_t b = static_cast<size_t>(std::clamp(static_cast<int>(fx0) + 1, 0, t.w - 1)) * 4;
+            const int ix = toInt(fx0, -1, static_cast<float>(t.w));
+            const size_t a = static_cast<size_t>(std::clamp(ix, 0, t.w - 1)) * 4;
+            const size_t b = static_cast<size_t>(std::clamp(ix + 1, 0, t.w - 1)) * 4;
             float src[4];
             for (int k = 0; k < 4; ++k) {
                 const float up = top[a + k] + (top[b + k] - top[a + k]) * fx;
@@ -168,10 +175,11 @@ void drawQuad(const Vertex* q, const Texels* tex, bool premultiplied, const Area
     if (!(std::abs(det) > 1e-9f)) return;
     const float minX = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), maxX = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
     const float minY = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), maxY = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
-    const int px0 = std::max(area.x0, static_cast<int>(std::ceil(minX - 0.5f)));
-    const int px1 = std::min(area.x1, static_cast<int>(std::ceil(maxX - 0.5f)));
-    const int py0 = std::max(area.y0, static_cast<int>(std::ceil(minY - 0.5f)));
-    const int py1 = std::min(area.y1, static_cast<int>(std::ceil(maxY - 0.5f)));
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return;
+    const float ax0 = static_cast<float>(area.x0), ax1 = static_cast<float>(area.x1);
+    const float ay0 = static_cast<float>(area.y0), ay1 = static_cast<float>(area.y1);
+    const int px0 = toInt(std::ceil(minX - 0.5f), ax0, ax1), px1 = toInt(std::ceil(maxX - 0.5f), ax0, ax1);
+    const int py0 = toInt(std::ceil(minY - 0.5f), ay0, ay1), py1 = toInt(std::ceil(maxY - 0.5f), ay0, ay1);
     if (px0 >= px1 || py0 >= py1) return;
     const bool upright = ey == 0 && fx == 0;
     const bool oneColour = q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color;
