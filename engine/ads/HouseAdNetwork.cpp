@@ -79,10 +79,9 @@ void HouseAdNetwork::cancelTimers() {
     for (auto& [location, call] : caching_) call.cancel();
 }
 
-void HouseAdNetwork::configure(const std::string& version, const std::string& /*appId*/, const Zones& /*zones*/) {
+void HouseAdNetwork::configure(const std::string& /*version*/, const std::string& /*appId*/, const Zones& /*zones*/) {
     // The house ad fills every zone; the app id and zones are the real network's business.
     configured_ = true;
-    log("house ads: video ads configured (" + version + ")");
 }
 
 bool HouseAdNetwork::isRewardedVideoReady(const std::string& /*zone*/) const {

@@ -19,8 +19,9 @@ constexpr Color kBackdrop = Color::rgb(0x0e1119);
 constexpr Color kWhite = Color::rgb(0xffffff);
 constexpr Color kInk = Color::rgb(0x1a1d26);
 constexpr float kBarHeight = 56;
-constexpr float kProgressHeight = 6;
-constexpr float kTileScale = 0.75f;
+constexpr float kProgressHeight = 8;
+constexpr Color kGold = Color::rgb(0xf2c94c);
+constexpr float kTileScale = 0.9f;
 // A 3 x 3 layer of tiles; the PIPs of each cell, back to front.
 constexpr std::array<int, 9> kTilePips = {3, 1, 4, 1, 5, 2, 6, 2, 3};
 // Cells whose face is the light tile rather than the world's colour.
@@ -133,7 +134,7 @@ void HouseAdPanel::build(const AssetManager* assets) {
 
     topBar_ = &addOwnedChild(std::make_unique<Quad>(width_, kBarHeight, Color{0, 0, 0, 140}));
     topBar_->setTouchable(false);
-    adBadge_ = &addOwnedChild(std::make_unique<Quad>(52, 28, Color::rgb(0xf2c94c)));
+    adBadge_ = &addOwnedChild(std::make_unique<Quad>(52, 28, kGold));
     adBadge_->setPosition(16, (kBarHeight - 28) / 2);
     adBadge_->setTouchable(false);
     adLabel_ = &addText(*this, 52, 28, "AD", promotion_.labelFont, 24, kInk);
@@ -154,7 +155,7 @@ void HouseAdPanel::build(const AssetManager* assets) {
     progressBack_ = &addOwnedChild(std::make_unique<Quad>(width_, kProgressHeight, Color{255, 255, 255, 40}));
     progressBack_->setPosition(0, height_ - kProgressHeight);
     progressBack_->setTouchable(false);
-    progress_ = &addOwnedChild(std::make_unique<Quad>(1, kProgressHeight, Color::rgb(0xf2c94c)));
+    progress_ = &addOwnedChild(std::make_unique<Quad>(1, kProgressHeight, kGold));
     progress_->setPosition(0, height_ - kProgressHeight);
     progress_->setTouchable(false);
 }
@@ -177,8 +178,9 @@ void HouseAdPanel::buildTiles(const AssetManager* assets) {
         sprite.face = &sprite.box->addOwnedChild(std::make_unique<Image>(nullptr));
         for (const Point& d : dieDots(kTilePips[static_cast<std::size_t>(cell)])) {
             auto& dot = sprite.box->addOwnedChild(std::make_unique<Image>(nullptr));
-            // Along the two edges of the diamond; placed once the texture is known.
-            dot.setPosition((d.x - d.y) * tw * 0.16f, (d.x + d.y) * th * 0.2f);
+            // Along the two edges of the diamond, about the middle of the face
+            // (a little above the texture's middle: its lower edge is the tile's side).
+            dot.setPosition((d.x - d.y) * tw * 0.115f, (d.x + d.y) * th * 0.115f - th * 0.04f);
             sprite.dots.push_back(&dot);
         }
         sprite.homeX = (j - i) * tw * kTileScale / 2;
@@ -266,9 +268,9 @@ void HouseAdPanel::update() {
     close_->setTouchable(text.empty());
 
     progress_->setSize(std::max(1.0f, f(width_ * t / timeline_.duration())), kProgressHeight);
-    if (const HousePromotion::World* world = worldAt(std::max(currentWorld(), 0))) {
-        progress_->setColor(world->accent);
-    }
+    // The bar wears the colour of the world on screen, gold around them.
+    const HousePromotion::World* world = currentWorld() >= 0 ? worldAt(currentWorld()) : nullptr;
+    progress_->setColor(world ? world->accent : kGold);
 }
 
 void HouseAdPanel::updateIntro(double t) {
