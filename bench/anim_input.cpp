@@ -22,8 +22,8 @@ void BM_JugglerFrame(benchmark::State& state) {
         quads.push_back(std::make_unique<engine::Quad>(10, 10));
         juggler.tween(*quads.back(), 1.0, {.transition = i % 2 ? "easeInOut" : "easeOutBounce", .repeatCount = 0,
                                            .reverse = true})
-            .moveTo(100, 100);
-        if (i % 10 == 0) juggler.repeatCall(0.5, [] {});
+            .moveTo(100, 100).release();
+        if (i % 10 == 0) juggler.repeatCall(0.5, [] {}).release();
     }
     for (auto _ : state) juggler.advanceTime(1.0 / 60.0);
     state.SetItemsProcessed(state.iterations() * n);

@@ -46,10 +46,11 @@ MenuBgTextures Assets::getMenuBgTextures() {
     MenuBgTextures bg;
     bg.texture = getTexture(MENU_BG_TEXTURE);
     if (bg.texture) {
-        // A "3scale" texture is cut in thirds both ways; the middle third stretches.
+        // The panel art's stretchable centre: a wide, short band (1/12 in, 1/4 down, 10/12 by 1/8), so the
+        // rounded corners and the top strip keep their size however the panel grows.
         const float w = bg.texture->width();
         const float h = bg.texture->height();
-        bg.grid = engine::Rect{w / 3, h / 3, w / 3, h / 3};
+        bg.grid = engine::Rect{w / 12, h / 4, w * 10 / 12, h / 8};
     }
     return bg;
 }

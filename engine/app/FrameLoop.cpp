@@ -28,10 +28,12 @@ void FrameLoop::runFrame(double seconds) {
 
     enter(FramePhase::Events);
     if (pump_) pump_();
+    deletions_.drain();
 
     enter(FramePhase::Touches);
     pinch_.advanceTime(seconds);
     touches_.advanceTime(seconds);
+    deletions_.drain();
 
     enter(FramePhase::Clock);
     juggler_.advanceTime(seconds);
@@ -41,9 +43,11 @@ void FrameLoop::runFrame(double seconds) {
         notificationWait_ = kNotificationInterval;
         if (NotificationService* n = services().notifications()) n->update();
     }
+    deletions_.drain();
 
     enter(FramePhase::HttpCompletions);
     services().http().deliverCompletions();
+    deletions_.drain();
 
     enter(FramePhase::Render);
     if (renderer_) renderer_->render(stage_);

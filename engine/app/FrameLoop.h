@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/anim/Juggler.h"
+#include "engine/app/DeletionQueue.h"
 #include "engine/app/FramePhase.h"
 #include "engine/input/PinchEmulator.h"
 #include "engine/input/TouchProcessor.h"
@@ -23,7 +24,9 @@ class Stage;
 //   5. render      the stage is drawn
 // Touches see the state the previous frame drew; tweens started by a touch
 // move on in the same frame; HTTP answers land after the clock so a callback
-// that starts a tween sees it begin on the next frame.
+// that starts a tween sees it begin on the next frame. Objects handed to
+// deletions() (a panel closed from its own handler) are deleted after each of
+// steps 1 to 4 (keys, touches, clock, HTTP), once no code of theirs is running.
 class FrameLoop {
 public:
     explicit FrameLoop(Stage& stage, RenderBackend* renderer = nullptr);
@@ -40,6 +43,7 @@ public:
     Juggler& juggler() { return juggler_; }
     TouchProcessor& touches() { return touches_; }
     PinchEmulator& pinch() { return pinch_; }
+    DeletionQueue& deletions() { return deletions_; }
     RenderBackend* renderer() const { return renderer_; }
     void setRenderer(RenderBackend* renderer) { renderer_ = renderer; }
 
@@ -61,6 +65,8 @@ private:
     Stage& stage_;
     RenderBackend* renderer_;
     Juggler juggler_;
+    // After the juggler, so deferred panels go while it is still there.
+    DeletionQueue deletions_;
     TouchProcessor touches_;
     PinchEmulator pinch_;
     std::function<void()> pump_;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/display/ImageData.h"
 
@@ -42,6 +44,15 @@ public:
     }
     uint64_t version() const { return version_; }
 
+    // Something made from this page and shared by all who use it (a glyph shadow mask), kept as long as
+    // the page lives. `key` names what it is; nullptr when nothing was kept under it.
+    std::shared_ptr<void> derived(uint64_t key) const {
+        for (const auto& [k, v] : derived_)
+            if (k == key) return v;
+        return nullptr;
+    }
+    void keepDerived(uint64_t key, std::shared_ptr<void> value) const { derived_.emplace_back(key, std::move(value)); }
+
 private:
     TexturePage(ImageData image, float scale);
 
@@ -49,6 +60,7 @@ private:
     uint64_t version_ = 1;
     float scale_;
     ImageData image_;
+    mutable std::vector<std::pair<uint64_t, std::shared_ptr<void>>> derived_;
 };
 
 }  // namespace engine

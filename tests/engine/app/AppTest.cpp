@@ -65,9 +65,9 @@ TEST_F(HeadlessApp, EachFrameRunsEventsTouchesClockHttpRenderInThatOrder) {
     });
     auto& http = engine::services().setHttp(std::make_unique<engine::FakeHttpClient>());
     http.scriptAnswer(engine::FakeHttpClient::answer(200, "{}"));
-    http.post("https://127.0.0.1/x", {}, "", [&](const engine::HttpResponse&) { log.push_back("http answer"); });
+    http.post("https://127.0.0.1/x", {}, "", [&](const engine::HttpResponse&) { log.push_back("http answer"); }).release();
     app->stage().addTouchListener([&](TouchEvent&) { log.push_back("touch listener"); });
-    app->juggler().delayCall(0.0, [&] { log.push_back("delayed call"); });
+    app->juggler().delayCall(0.0, [&] { log.push_back("delayed call"); }).release();
     app->pushMouseButton(400, 400, true);  // input queued before the frame
 
     app->runFrames(1);
@@ -213,7 +213,7 @@ TEST_F(HeadlessApp, FocusLossDeactivatesAndLiftsFingers) {
     app->runFrames(1);
     EXPECT_EQ(deactivated, 1);
     EXPECT_EQ(app->touches().activeTouchCount(), 0);
-    EXPECT_EQ(seen.back().phase, TouchPhase::Ended);
+    EXPECT_EQ(seen.back().phase, TouchPhase::Cancelled);
     app->pushMouseButton(400, 400, false);  // the late release is harmless
     app->pushFocus(true);
     app->runFrames(1);
@@ -333,7 +333,7 @@ TEST(WindowedApp, OpensWithTheRememberedSizeAndQuitsOnClose) {
                 EXPECT_FALSE(app.isFullscreen());
                 app.pushQuit();
             }
-        });
+        }).release();
         EXPECT_EQ(app.run(), 0);
         EXPECT_GE(frames, 3);
         EXPECT_LE(frames, 5);

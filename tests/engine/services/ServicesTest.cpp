@@ -36,7 +36,7 @@ TEST(Services, NullHttpAnswersRefusedOnDelivery) {
     services().http().post("https://example.invalid/", {}, "{}", [&](const HttpResponse& r) {
         ++calls;
         seen = r.error;
-    });
+    }).release();
     EXPECT_EQ(calls, 0);
     services().http().deliverCompletions();
     EXPECT_EQ(calls, 1);

@@ -132,5 +132,32 @@ TEST_F(TouchTest, HitDiamondIsRaisedByAnEighthOfTheFootprint) {
     EXPECT_EQ(board->findTileByBasePoint({66, -8}), nullptr);
 }
 
+TEST_F(TouchTest, CancelledTouchOnATileDoesNothing) {
+    makeBoard({layerFromText({"1 1"})});
+    place();
+    const engine::Point a = centreOf(0, 0);
+    touches->touchBegin(0, a.x, a.y);
+    touches->advanceTime(0.016);
+    touches->cancelAll();  // focus lost with the finger still down
+    touches->advanceTime(0.016);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(board->selectedTile(), nullptr);
+    EXPECT_EQ(board->getTopLayer()->tileCount(), 2);
+}
+
+TEST_F(TouchTest, TapBesideARestingFingerStillCounts) {
+    makeBoard({layerFromText({"1 2 1"})});
+    place();
+    const engine::Point rest = centreOf(-1, 0);
+    const engine::Point tap = centreOf(0, 0);
+    touches->touchBegin(1, rest.x, rest.y);
+    touches->advanceTime(0.016);
+    touches->touchBegin(0, tap.x, tap.y);
+    touches->advanceTime(0.016);
+    touches->touchEnd(0, tap.x, tap.y);
+    touches->advanceTime(0.016);
+    EXPECT_EQ(board->selectedTile(), &tileAt(0, 0));
+}
+
 }  // namespace
 }  // namespace quiblo
