@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-#include "engine/anim/FrameCallback.h"
 #include "engine/anim/Juggler.h"
 #include "engine/core/Log.h"
 #include "engine/display/Container.h"
@@ -44,9 +43,7 @@ void HouseAdNetwork::attach(Container& topLayer, Juggler& clock, const AssetMana
     clock_ = &clock;
     assets_ = assets;
     promotion_ = std::move(promotion);
-    auto ticker = std::make_shared<FrameCallback>([this](double seconds) { frame(seconds); });
-    clock.add(ticker);
-    ticker_ = ticker;
+    ticker_ = clock.addFrameCallback([this](double seconds) { frame(seconds); });
     watchQuitEvents(true);
 
     load(Kind::RewardedVideo);
@@ -72,8 +69,7 @@ void HouseAdNetwork::detach() {
 }
 
 void HouseAdNetwork::cancelTimers() {
-    if (auto ticker = ticker_.lock()) ticker->cancel();
-    ticker_.reset();
+    ticker_.cancel();
     rewardedLoading_.cancel();
     videoLoading_.cancel();
     for (auto& [location, call] : caching_) call.cancel();

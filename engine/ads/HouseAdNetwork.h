@@ -6,6 +6,7 @@
 #include "engine/ads/InterstitialAdClient.h"
 #include "engine/ads/VideoAdClient.h"
 #include "engine/anim/CallHandle.h"
+#include "engine/anim/FrameCallbackHandle.h"
 
 #include <map>
 #include <memory>
@@ -18,7 +19,6 @@ namespace engine {
 
 class AssetManager;
 class Container;
-class FrameCallback;
 class Juggler;
 
 // Serves both networks' calls: a rewarded video (15 s, no skip), a plain video
@@ -94,7 +94,7 @@ private:
     std::weak_ptr<const void> layerLife_;
     int layerDestroyListener_ = 0;
     Juggler* clock_ = nullptr;
-    std::weak_ptr<FrameCallback> ticker_;
+    FrameCallbackHandle ticker_;
     const AssetManager* assets_ = nullptr;
     HousePromotion promotion_;
     bool watching_ = false;
