@@ -12,12 +12,11 @@
 #include <utility>
 
 namespace quiblo {
-namespace {
 
 // The one manager. It reaches its networks through the services each time
 // (never a pointer kept from init), so a test that installs new services
 // leaves nothing dangling here.
-struct Manager {
+struct AdManager::Manager {
     bool _adColony = false;  // the video network is this manager's (after init)
     std::string _appId;
     std::vector<std::string> _zones;
@@ -41,20 +40,22 @@ struct Manager {
     }
 };
 
-struct Statics {
-    std::unique_ptr<Manager> _mgr;
-    std::vector<std::pair<std::string, AdManager::Listener>> _cachedListeners;
-    std::function<void()> pauseAllSound;
-    std::function<void()> resumeAllSound;
-};
+AdManager::State::State() = default;
+AdManager::State::~State() = default;
+AdManager::State::State(State&&) noexcept = default;
+AdManager::State& AdManager::State::operator=(State&&) noexcept = default;
 
-Statics& statics() {
-    static Statics s;
+AdManager::State& AdManager::state() {
+    static State s;
     return s;
 }
 
+namespace {
+
+using Manager = AdManager::Manager;
+
 Manager& manager() {
-    Statics& s = statics();
+    AdManager::State& s = AdManager::state();
     if (!s._mgr) {
         s._mgr = std::make_unique<Manager>();
         for (auto& [event, listener] : s._cachedListeners) s._mgr->listeners.emplace(event, std::move(listener));
@@ -103,13 +104,13 @@ bool chartboostReady(const Manager& m, const std::string& location) {
 void pauseSound(Manager& m) {
     if (m.soundPaused) return;
     m.soundPaused = true;
-    if (auto hook = statics().pauseAllSound) hook();
+    if (auto hook = AdManager::state().pauseAllSound) hook();
 }
 
 void resumeSound(Manager& m) {
     if (!m.soundPaused) return;
     m.soundPaused = false;
-    if (auto hook = statics().resumeAllSound) hook();
+    if (auto hook = AdManager::state().resumeAllSound) hook();
 }
 
 void runNow(const AdManager::Callback& callback) {
@@ -144,8 +145,8 @@ void runStoredCallback(Manager& m, bool watched) {
 void restoreRenderingContext() {}
 
 void onVideoFinished(const engine::VideoAdFinish& finish) {
-    if (!statics()._mgr) return;
-    Manager& m = *statics()._mgr;
+    if (!AdManager::state()._mgr) return;
+    Manager& m = *AdManager::state()._mgr;
     restoreRenderingContext();
     const bool rewardMissed = m.adPlaying && m.playingRewarded && !finish.watched;
     const std::function<void()> rewardFailed = m._rewardFailedCallback;
@@ -157,8 +158,8 @@ void onVideoFinished(const engine::VideoAdFinish& finish) {
 }
 
 void onInterstitialDismissed(const std::string& /*location*/) {
-    if (!statics()._mgr) return;
-    Manager& m = *statics()._mgr;
+    if (!AdManager::state()._mgr) return;
+    Manager& m = *AdManager::state()._mgr;
     restoreRenderingContext();
     m.adPlaying = false;
     resumeSound(m);
@@ -213,7 +214,7 @@ void AdManager::init(const std::string& appId, std::vector<std::string>&& zoneId
 }
 
 void AdManager::addEventListener(const std::string& event, Listener listener) {
-    Statics& s = statics();
+    State& s = state();
     if (s._mgr) s._mgr->listeners.emplace(event, std::move(listener));
     else s._cachedListeners.emplace_back(event, std::move(listener));
 }
@@ -286,11 +287,11 @@ std::string AdManager::interstitialZone() {
     return Constants::IOS ? Constants::ADPROVIDER_INSTKEY_IOS : Constants::ADPROVIDER_INSTKEY;
 }
 
-bool AdManager::isAdShowing() { return statics()._mgr && statics()._mgr->adPlaying; }
+bool AdManager::isAdShowing() { return AdManager::state()._mgr && AdManager::state()._mgr->adPlaying; }
 
 void AdManager::setSoundHooks(std::function<void()> pauseAll, std::function<void()> resumeAll) {
-    statics().pauseAllSound = std::move(pauseAll);
-    statics().resumeAllSound = std::move(resumeAll);
+    AdManager::state().pauseAllSound = std::move(pauseAll);
+    AdManager::state().resumeAllSound = std::move(resumeAll);
 }
 
 void AdManager::attachDisplay(engine::Container& topLayer, engine::Juggler& clock) {
@@ -329,6 +330,6 @@ engine::HousePromotion AdManager::housePromotion() {
     return p;
 }
 
-void AdManager::reset() { statics() = Statics{}; }
+void AdManager::reset() { state() = State{}; }
 
 }  // namespace quiblo

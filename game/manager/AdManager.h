@@ -2,8 +2,9 @@
 #pragma once
 
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -83,6 +84,22 @@ public:
 
     // Forgets the manager, the cached listeners and the sound hooks (tests, a fresh start-up).
     static void reset();
+
+    // The hidden instance: the manager, made on first use, and what is kept
+    // before it exists.
+    struct Manager;
+    struct State {
+        State();
+        ~State();
+        State(State&&) noexcept;
+        State& operator=(State&&) noexcept;
+
+        std::unique_ptr<Manager> _mgr;
+        std::vector<std::pair<std::string, Listener>> _cachedListeners;
+        std::function<void()> pauseAllSound;
+        std::function<void()> resumeAllSound;
+    };
+    static State& state();
 };
 
 }  // namespace quiblo
