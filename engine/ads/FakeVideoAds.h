@@ -41,7 +41,9 @@ public:
 
     // Reports the end of the video playing now; false when none plays.
     bool finish(bool watched);
-    bool isPlaying() const { return playing_.has_value(); }
+    // The video goes without a report (the display was lost while it played).
+    void vanish() { playing_.reset(); }
+    bool isPlaying() const override { return playing_.has_value(); }
 
     const std::vector<Configuration>& configurations() const { return configurations_; }
     const std::vector<Play>& plays() const { return plays_; }

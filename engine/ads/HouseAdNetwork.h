@@ -54,6 +54,8 @@ public:
     bool isVideoReady(const std::string& zone) const override;
     void playRewardedVideo(const std::string& zone, bool showPopup) override;
     void playVideo(const std::string& zone) override;
+    // Any of its ads, interstitials included: they share the screen.
+    bool isPlaying() const override { return panel_ != nullptr; }
 
     void start(const std::string& appId, const std::string& signature) override;
     void cacheInterstitial(const std::string& location) override;

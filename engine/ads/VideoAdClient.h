@@ -33,6 +33,8 @@ public:
     // `showPopup`: the network's own dialogs before and after the video.
     virtual void playRewardedVideo(const std::string& zone, bool showPopup) = 0;
     virtual void playVideo(const std::string& zone) = 0;
+    // A video of this network is on screen now (played, and not over yet).
+    virtual bool isPlaying() const = 0;
 
     // One listener; a new one replaces the old.
     void setFinishListener(FinishListener listener) { onFinish_ = std::move(listener); }

@@ -271,6 +271,8 @@ void AdManager::execLeftoverCallback() {
     Manager& m = checked();
     engine::VideoAdClient* video = m.adColony();
     if (!video || !video->isSupported() || !m._isInit || !m._callback || m._callbackExecuted) return;
+    // Still on screen (the display came back under it): its own report will come.
+    if (video->isPlaying()) return;
     // Its end was never reported: the sound comes back, and nothing counts as watched.
     m.adPlaying = false;
     resumeSound(m);

@@ -287,6 +287,9 @@ TEST_F(AdManagerTest, LeftoverCallbackRunsOnceWhenTheEndWasNeverReported) {
     video->setRewardedReady(kZone, true);
     AdManager::showRewardVideo(kZone, kContinue, recorder());
     AdManager::execLeftoverCallback();
+    EXPECT_TRUE(calls.empty()) << "still on screen: its own report will come";
+    video->vanish();
+    AdManager::execLeftoverCallback();
     EXPECT_EQ(calls, (std::vector<bool>{false})) << "an ad whose end nobody saw pays nothing";
     EXPECT_EQ(sound, (std::vector<std::string>{"pause", "resume"}));
     AdManager::execLeftoverCallback();

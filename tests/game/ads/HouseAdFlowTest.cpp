@@ -87,6 +87,20 @@ TEST_F(HouseAdFlowTest, QuittingDuringTheVideoPaysNothingAndSaysSo) {
     EXPECT_FALSE(AdManager::isAdShowing());
 }
 
+// The display was reset under the ad (the splash came and went): the house ad
+// is still there, so the reward waits for its own end.
+TEST_F(HouseAdFlowTest, LeftoverCallbackLeavesAnAdStillOnScreenAlone) {
+    play(engine::HouseAdNetwork::kLoadSeconds);
+    std::vector<bool> told;
+    AdManager::showRewardVideo("vz-reward", AdManager::REWARD_PIPS, [&](bool watched) { told.push_back(watched); });
+    play(5);
+    AdManager::execLeftoverCallback();
+    EXPECT_TRUE(told.empty());
+    play(10);
+    tapClose();
+    EXPECT_EQ(told, (std::vector<bool>{true}));
+}
+
 // Game over, RESTART: the interstitial init asked for is cached after the
 // load; the restart runs when the player closes it.
 TEST_F(HouseAdFlowTest, RestartWaitsForTheInterstitialToBeClosed) {
