@@ -5,6 +5,7 @@
 #include "engine/display/Stage.h"
 #include "engine/input/TouchEvent.h"
 #include "engine/input/TouchProcessor.h"
+#include "engine/runtime/Runtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,8 @@ namespace {
 // One frame of N running tweens (two properties each) and N / 10 delayed calls.
 void BM_JugglerFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    engine::Runtime runtime;
+    engine::Runtime::Scope current(runtime);
     engine::Juggler juggler;
     std::vector<std::unique_ptr<engine::Quad>> quads;
     for (int i = 0; i < n; ++i) {

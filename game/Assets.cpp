@@ -1,26 +1,22 @@
 // The asset lookups of the game over the engine's loader.
 #include "game/Assets.h"
 
-#include <set>
-
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
 #include "engine/text/FontRegistry.h"
+#include "game/GameRuntime.h"
 
 namespace quiblo {
 
 namespace {
 
-engine::AssetManager* gLoader = nullptr;
+engine::AssetManager* loader() { return Assets::state().loader; }
 
-void reportMissingOnce(const std::string& what) {
-    static std::set<std::string> reported;
-    if (reported.insert(what).second) {
-        engine::log(what);
-    }
-}
+void reportMissingOnce(const std::string& what) { engine::logOnce(what); }
 
 }  // namespace
+
+Assets::State& Assets::state() { return GameRuntime::current().assets; }
 
 const std::array<std::pair<const char*, const char*>, 5> Assets::BITMAP_FONTS = {{
     {"FixedSys72Reg", "FixedSys72Reg-2_0"},
@@ -30,16 +26,17 @@ const std::array<std::pair<const char*, const char*>, 5> Assets::BITMAP_FONTS = 
     {"FixedSys24Reg", "FixedSys24Reg-3_0"},
 }};
 
-void Assets::loadManager(engine::AssetManager* loader) { gLoader = loader; }
+void Assets::loadManager(engine::AssetManager* loader) { state().loader = loader; }
 
-engine::AssetManager* Assets::manager() { return gLoader; }
+engine::AssetManager* Assets::manager() { return loader(); }
 
 engine::TextureRef Assets::getTexture(const std::string& name) {
-    if (!gLoader) {
+    engine::AssetManager* l = loader();
+    if (!l) {
         reportMissingOnce("texture before the asset loader: " + name);
         return nullptr;
     }
-    return gLoader->getTexture(name);  // the loader logs absent names once
+    return l->getTexture(name);  // the loader logs absent names once
 }
 
 MenuBgTextures Assets::getMenuBgTextures() {
@@ -60,15 +57,15 @@ std::string Assets::getSFX(const std::string& name) {
         reportMissingOnce("sound not loaded: " + name);
         return {};
     }
-    return gLoader->soundPath(name);
+    return loader()->soundPath(name);
 }
 
-bool Assets::hasSFX(const std::string& name) { return gLoader && gLoader->hasSound(name); }
+bool Assets::hasSFX(const std::string& name) { return loader() && loader()->hasSound(name); }
 
 int Assets::loadBitmapFonts() {
     int found = 0;
     for (const auto& [name, page] : BITMAP_FONTS) {
-        engine::BitmapFont* font = gLoader ? gLoader->getBitmapFont(name) : nullptr;
+        engine::BitmapFont* font = loader() ? loader()->getBitmapFont(name) : nullptr;
         if (!font) {
             font = engine::FontRegistry::shared().findBitmapFont(name);
         }

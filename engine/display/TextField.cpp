@@ -9,16 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace engine {
 namespace {
 
-void reportMissingFont(const std::string& name) {
-    // Many fields may name the same missing font; one line says it.
-    static std::set<std::string> reported;
-    if (reported.insert(name).second) log("font not found: " + name);
-}
+// Many fields may name the same missing font; one line says it.
+void reportMissingFont(const std::string& name) { logOnce("font not found: " + name); }
 
 float sane(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
 

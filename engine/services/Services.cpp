@@ -26,6 +26,7 @@
 #include "engine/sound/SdlMixerSoundSystem.h"
 #include "engine/textentry/SdlTextEntry.h"
 #include "engine/random/SeededRandom.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/clock/SystemClock.h"
 #include "engine/clock/VirtualClock.h"
 
@@ -97,9 +98,6 @@ void Services::installDesktopHere(const DesktopOptions& options) {
     shareSheet_ = std::make_unique<DesktopShareSheet>(*lifecycle_);
 }
 
-Services& services() {
-    static Services instance;
-    return instance;
-}
+Services& services() { return Runtime::current().services(); }
 
 }  // namespace engine

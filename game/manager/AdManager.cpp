@@ -7,6 +7,7 @@
 #include "game/Assets.h"
 #include "game/Common.h"
 #include "game/Constants.h"
+#include "game/GameRuntime.h"
 
 #include <memory>
 #include <utility>
@@ -45,10 +46,7 @@ AdManager::State::~State() = default;
 AdManager::State::State(State&&) noexcept = default;
 AdManager::State& AdManager::State::operator=(State&&) noexcept = default;
 
-AdManager::State& AdManager::state() {
-    static State s;
-    return s;
-}
+AdManager::State& AdManager::state() { return GameRuntime::current().ads; }
 
 namespace {
 

@@ -82,11 +82,11 @@ public:
     // The game's worlds, logo and lines, as the house ad shows them.
     static engine::HousePromotion housePromotion();
 
-    // Forgets the manager, the cached listeners and the sound hooks (tests, a fresh start-up).
+    // Forgets the manager, the cached listeners and the sound hooks.
     static void reset();
 
-    // The hidden instance: the manager, made on first use, and what is kept
-    // before it exists.
+    // The hidden instance, held by the game runtime: the manager, made on
+    // first use, and what is kept before it exists.
     struct Manager;
     struct State {
         State();
@@ -99,6 +99,7 @@ public:
         std::function<void()> pauseAllSound;
         std::function<void()> resumeAllSound;
     };
+    // The current runtime's State.
     static State& state();
 };
 

@@ -42,17 +42,11 @@ protected:
     }
 
     HeadlessApp() {
-        engine::Services::installNull();
         app = std::make_unique<App>(options());
         app->stage().addTouchListener([this](TouchEvent& e) {
             for (const Touch& t : e.touches()) seen.push_back(t);
         });
     }
-    ~HeadlessApp() override {
-        app.reset();
-        engine::Services::installNull();
-    }
-
     std::unique_ptr<App> app;
     std::vector<Touch> seen;
 };
@@ -308,7 +302,6 @@ TEST_F(HeadlessApp, FramesMoveSoundFadesAlong) {
 // A real window on SDL's dummy video driver: made, sized from the remembered
 // record, drawn, and closed by a quit event.
 TEST(WindowedApp, OpensWithTheRememberedSizeAndQuitsOnClose) {
-    engine::Services::installNull();
     engine::WindowPrefs{900, 600, false}.save(engine::services().store());
     AppOptions o;
     o.stageWidth = 480;
@@ -339,7 +332,6 @@ TEST(WindowedApp, OpensWithTheRememberedSizeAndQuitsOnClose) {
         EXPECT_LE(frames, 5);
     }
     EXPECT_EQ(engine::WindowPrefs::load(engine::services().store()), (engine::WindowPrefs{900, 600, false}));
-    engine::Services::installNull();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
 #include "game/Constants.h"
+#include "game/GameRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -359,6 +360,25 @@ TEST_F(AdManagerTest, NetworkReportsAfterAResetReachNoOne) {
     video->finish(true);
     promo->cacheFailed(kDefault, "no fill");
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(AdManagerTest, EachGameRuntimeHasItsOwnManager) {
+    init();
+    video->setRewardedReady(kZone, true);
+    AdManager::disableReward(kPips);
+    AdManager::showRewardVideo(kZone, kContinue, recorder());
+    {
+        GameRuntime other;
+        GameRuntime::Scope scope(other);
+        EXPECT_FALSE(AdManager::isAdShowing());
+        listen(AdManager::EVENT_NOTINITIATED);
+        AdManager::enableReward(kPips);
+        EXPECT_EQ(events.size(), 1u) << "that runtime's manager is not initialised";
+    }
+    EXPECT_TRUE(AdManager::isAdShowing());
+    EXPECT_FALSE(AdManager::isRewardReady(kZone, kPips)) << "still disabled here";
+    video->finish(true);
+    EXPECT_EQ(calls, (std::vector<bool>{true}));
 }
 
 TEST_F(AdManagerTest, CacheReportsAreLoggedWithTheirLocation) {

@@ -1,6 +1,9 @@
 // Taps through the real touch path: hit diamonds, drag thresholds, multi-finger gestures, "touch" first.
+#include "engine/app/DeletionQueue.h"
+#include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
 #include "engine/input/TouchProcessor.h"
+#include "engine/ui/PanelStack.h"
 #include "tests/game/board/BoardTestSupport.h"
 
 namespace quiblo {
@@ -156,6 +159,23 @@ TEST_F(TouchTest, TapBesideARestingFingerStillCounts) {
     touches->advanceTime(0.016);
     touches->touchEnd(0, tap.x, tap.y);
     touches->advanceTime(0.016);
+    EXPECT_EQ(board->selectedTile(), &tileAt(0, 0));
+}
+
+TEST_F(TouchTest, ModalPanelBlocksATapOnTheBoardUnderIt) {
+    makeBoard({layerFromText({"1 2 1"})});
+    place();
+    engine::DeletionQueue deletions;
+    engine::PanelStack panels(deletions, {0, 0, 960, 640});
+    stage->addChild(panels.menuRoot());
+    auto pause = std::make_unique<engine::Quad>(200, 100);
+    pause->setPosition(20, 20);  // well away from the tiles
+    panels.showMenu("paused", std::move(pause));
+    swipe(centreOf(0, 0), 0, 0);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(board->selectedTile(), nullptr);
+    panels.hideMenu("paused");
+    swipe(centreOf(0, 0), 0, 0);
     EXPECT_EQ(board->selectedTile(), &tileAt(0, 0));
 }
 

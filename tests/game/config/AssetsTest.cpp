@@ -11,7 +11,6 @@ namespace quiblo {
 namespace {
 
 TEST(Assets, LookupsWithoutALoaderAnswerNothing) {
-    Assets::loadManager(nullptr);
     engine::LogCapture log;
     EXPECT_EQ(Assets::getTexture("tile-white"), nullptr);
     EXPECT_EQ(Assets::getMenuBgTextures().texture, nullptr);
