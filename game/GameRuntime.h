@@ -12,6 +12,7 @@
 #include "game/devicedetails/DeviceInfo.h"
 #include "game/manager/AdManager.h"
 #include "game/manager/AnalyticsManager.h"
+#include "game/manager/SoundManager.h"
 #include "game/objects/TilePool.h"
 
 namespace quiblo {
@@ -94,7 +95,8 @@ public:
     TilePool::State tilePool;
     // Managers, one line each.
     AnalyticsManager::State analytics;
-    AdManager::State ads;
+    SoundManager::State sound;
+    AdManager::State ads;  // after the sound, which it pauses around an ad
 };
 
 }  // namespace quiblo

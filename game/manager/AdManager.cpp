@@ -8,6 +8,7 @@
 #include "game/Common.h"
 #include "game/Constants.h"
 #include "game/GameRuntime.h"
+#include "game/manager/SoundManager.h"
 
 #include <memory>
 #include <utility>
@@ -102,13 +103,13 @@ bool chartboostReady(const Manager& m, const std::string& location) {
 void pauseSound(Manager& m) {
     if (m.soundPaused) return;
     m.soundPaused = true;
-    if (auto hook = AdManager::state().pauseAllSound) hook();
+    SoundManager::pauseAll();
 }
 
 void resumeSound(Manager& m) {
     if (!m.soundPaused) return;
     m.soundPaused = false;
-    if (auto hook = AdManager::state().resumeAllSound) hook();
+    SoundManager::resumeAll();
 }
 
 void runNow(const AdManager::Callback& callback) {
@@ -288,11 +289,6 @@ std::string AdManager::interstitialZone() {
 }
 
 bool AdManager::isAdShowing() { return AdManager::state()._mgr && AdManager::state()._mgr->adPlaying; }
-
-void AdManager::setSoundHooks(std::function<void()> pauseAll, std::function<void()> resumeAll) {
-    AdManager::state().pauseAllSound = std::move(pauseAll);
-    AdManager::state().resumeAllSound = std::move(resumeAll);
-}
 
 void AdManager::attachDisplay(engine::Container& topLayer, engine::Juggler& clock) {
     if (engine::HouseAdNetwork* house = engine::services().houseAds()) {

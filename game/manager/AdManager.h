@@ -72,17 +72,13 @@ public:
     // An ad is on screen (shown and not reported over yet).
     static bool isAdShowing();
 
-    // How all sound is paused and resumed around an ad; the sound owner sets
-    // these (nothing is paused until it does).
-    static void setSoundHooks(std::function<void()> pauseAll, std::function<void()> resumeAll);
-
     // Gives ads that are drawn by the game's own display list (the desktop's
     // house ads) the app's top-most layer and frame clock; elsewhere nothing.
     static void attachDisplay(engine::Container& topLayer, engine::Juggler& clock);
     // The game's worlds, logo and lines, as the house ad shows them.
     static engine::HousePromotion housePromotion();
 
-    // Forgets the manager, the cached listeners and the sound hooks.
+    // Forgets the manager and the cached listeners.
     static void reset();
 
     // The hidden instance, held by the game runtime: the manager, made on
@@ -96,8 +92,6 @@ public:
 
         std::unique_ptr<Manager> _mgr;
         std::vector<std::pair<std::string, Listener>> _cachedListeners;
-        std::function<void()> pauseAllSound;
-        std::function<void()> resumeAllSound;
     };
     // The current runtime's State.
     static State& state();

@@ -5,6 +5,8 @@
 #include "engine/ads/FakeVideoAds.h"
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
+#include "engine/sound/RecordingSoundSystem.h"
+#include "game/manager/SoundManager.h"
 #include "game/Constants.h"
 #include "game/GameRuntime.h"
 
@@ -34,7 +36,7 @@ protected:
         AdManager::reset();
         video = &engine::services().setVideoAds(std::make_unique<FakeVideoAds>());
         promo = &engine::services().setInterstitialAds(std::make_unique<FakeInterstitialAds>());
-        AdManager::setSoundHooks([this] { sound.push_back("pause"); }, [this] { sound.push_back("resume"); });
+        recording = &engine::services().setSound(std::make_unique<engine::RecordingSoundSystem>());
     }
     ~AdManagerTest() override {
         AdManager::reset();
@@ -54,7 +56,17 @@ protected:
 
     FakeVideoAds* video = nullptr;
     FakeInterstitialAds* promo = nullptr;
-    std::vector<std::string> sound;
+    // The ad manager's pauses and resumes of all sound, from the sound system's calls.
+    std::vector<std::string> soundLog() const {
+        std::vector<std::string> out;
+        for (const std::string& call : recording->calls()) {
+            if (call == "pause " + SoundManager::GROUP_LAYERS) out.push_back("pause");
+            if (call == "resume " + SoundManager::GROUP_LAYERS) out.push_back("resume");
+        }
+        return out;
+    }
+
+    engine::RecordingSoundSystem* recording = nullptr;
     std::vector<bool> calls;
     std::vector<std::string> events;
     int rewardFailed = 0;
@@ -150,7 +162,7 @@ TEST_F(AdManagerTest, ShowingADisabledRewardRunsTheCallbackAtOnceAsForAnEmptyZon
     AdManager::showRewardVideo("empty-zone", kPips, recorder());
     EXPECT_EQ(calls, (std::vector<bool>{false, false}));
     EXPECT_TRUE(video->plays().empty());
-    EXPECT_TRUE(sound.empty());
+    EXPECT_TRUE(soundLog().empty());
     EXPECT_EQ(rewardFailed, 0);
 }
 
@@ -164,7 +176,7 @@ TEST_F(AdManagerTest, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     for (const Case c : {Case{true, 0}, Case{false, 1}}) {
         SCOPED_TRACE(c.watched ? "watched" : "cut short");
         calls.clear();
-        sound.clear();
+        recording->clearCalls();
         rewardFailed = 0;
         init();
         video->setRewardedReady(kZone, true);
@@ -176,13 +188,13 @@ TEST_F(AdManagerTest, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
         EXPECT_EQ(video->plays().back().zone, kZone);
         EXPECT_TRUE(video->plays().back().rewarded);
         EXPECT_FALSE(video->plays().back().showPopup) << "the network's own pop-ups stay off";
-        EXPECT_EQ(sound, (std::vector<std::string>{"pause"}));
+        EXPECT_EQ(soundLog(), (std::vector<std::string>{"pause"}));
         EXPECT_TRUE(AdManager::isAdShowing());
         EXPECT_EQ(credited, 0) << "nothing before the end";
 
         video->finish(c.watched);
         EXPECT_EQ(credited, c.watched ? 500 : 0);
-        EXPECT_EQ(sound, (std::vector<std::string>{"pause", "resume"}));
+        EXPECT_EQ(soundLog(), (std::vector<std::string>{"pause", "resume"}));
         EXPECT_EQ(rewardFailed, c.rewardFailed);
         EXPECT_FALSE(AdManager::isAdShowing());
     }
@@ -199,7 +211,7 @@ TEST_F(AdManagerTest, InterstitialCallbackRunsAfterEveryDismissal) {
         promo->dismiss();
         EXPECT_EQ(calls.size(), static_cast<std::size_t>(round + 1));
     }
-    EXPECT_EQ(sound, (std::vector<std::string>{"pause", "resume", "pause", "resume"}));
+    EXPECT_EQ(soundLog(), (std::vector<std::string>{"pause", "resume", "pause", "resume"}));
     EXPECT_EQ(rewardFailed, 0);
 }
 
@@ -226,7 +238,7 @@ TEST_F(AdManagerTest, NothingToShowRunsTheCallbackAtOnceAndLeavesACacheRequest) 
     EXPECT_EQ(promo->cacheRequests().back(), "Default");
     EXPECT_EQ(promo->cacheRequests().size(), 2u);
     EXPECT_TRUE(video->plays().empty());
-    EXPECT_TRUE(sound.empty());
+    EXPECT_TRUE(soundLog().empty());
 }
 
 TEST_F(AdManagerTest, AnyInterstitialIsTheCachedOneOrElseTheVideoAd) {
@@ -292,11 +304,11 @@ TEST_F(AdManagerTest, LeftoverCallbackRunsOnceWhenTheEndWasNeverReported) {
     video->vanish();
     AdManager::execLeftoverCallback();
     EXPECT_EQ(calls, (std::vector<bool>{false})) << "an ad whose end nobody saw pays nothing";
-    EXPECT_EQ(sound, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_EQ(soundLog(), (std::vector<std::string>{"pause", "resume"}));
     AdManager::execLeftoverCallback();
     video->finish(true);  // the report turns up after all
     EXPECT_EQ(calls.size(), 1u);
-    EXPECT_EQ(sound.size(), 2u);
+    EXPECT_EQ(soundLog().size(), 2u);
 }
 
 TEST_F(AdManagerTest, LeftoverCallbackDoesNothingAfterTheFinishReport) {
@@ -319,7 +331,7 @@ TEST_F(AdManagerTest, SoundIsPausedBeforeTheNetworkIsAsked) {
     video->finishAtOnce = false;
     video->setRewardedReady(kZone, true);
     AdManager::showRewardVideo(kZone, kPips, recorder());
-    EXPECT_EQ(sound, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_EQ(soundLog(), (std::vector<std::string>{"pause", "resume"}));
     EXPECT_EQ(calls, (std::vector<bool>{false}));
     EXPECT_FALSE(AdManager::isAdShowing());
 }
@@ -333,7 +345,7 @@ TEST_F(AdManagerTest, ANewAdReplacesTheStoredCallback) {
     video->finish(true);
     EXPECT_FALSE(first);
     EXPECT_TRUE(second);
-    EXPECT_EQ(sound, (std::vector<std::string>{"pause", "resume"})) << "paused once, resumed once";
+    EXPECT_EQ(soundLog(), (std::vector<std::string>{"pause", "resume"})) << "paused once, resumed once";
 }
 
 TEST_F(AdManagerTest, ACallbackMayShowTheNextAd) {

@@ -3,6 +3,8 @@
 #include "engine/app/App.h"
 #include "engine/display/Stage.h"
 #include "engine/services/Services.h"
+#include "engine/sound/RecordingSoundSystem.h"
+#include "game/manager/SoundManager.h"
 #include "game/manager/AdManager.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +29,7 @@ protected:
         o.rememberWindow = false;
         app = std::make_unique<engine::App>(o);
         AdManager::reset();
-        AdManager::setSoundHooks([this] { sound.push_back("pause"); }, [this] { sound.push_back("resume"); });
+        recording = &engine::services().setSound(std::make_unique<engine::RecordingSoundSystem>());
         AdManager::attachDisplay(app->stage(), app->juggler());
         AdManager::init("app-1", {"vz-reward"}, [this] { ++rewardFailed; });
     }
@@ -47,7 +49,17 @@ protected:
 
     engine::HouseAdNetwork* house = nullptr;
     std::unique_ptr<engine::App> app;
-    std::vector<std::string> sound;
+    // The ad manager's pauses and resumes of all sound, from the sound system's calls.
+    std::vector<std::string> soundLog() const {
+        std::vector<std::string> out;
+        for (const std::string& call : recording->calls()) {
+            if (call == "pause " + SoundManager::GROUP_LAYERS) out.push_back("pause");
+            if (call == "resume " + SoundManager::GROUP_LAYERS) out.push_back("resume");
+        }
+        return out;
+    }
+
+    engine::RecordingSoundSystem* recording = nullptr;
     int rewardFailed = 0;
 };
 
@@ -63,12 +75,12 @@ TEST_F(HouseAdFlowTest, WatchedRewardedVideoPaysOnceAndThenTheOfferIsOff) {
         bank += 500;
     });
     EXPECT_TRUE(house->isShowing());
-    EXPECT_EQ(sound, (std::vector<std::string>{"pause"}));
+    EXPECT_EQ(soundLog(), (std::vector<std::string>{"pause"}));
     play(15);
     EXPECT_EQ(bank, 0) << "paid when the player leaves the ad";
     tapClose();
     EXPECT_EQ(bank, 500);
-    EXPECT_EQ(sound, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_EQ(soundLog(), (std::vector<std::string>{"pause", "resume"}));
     EXPECT_EQ(rewardFailed, 0);
     play(engine::HouseAdNetwork::kLoadSeconds);
     EXPECT_FALSE(AdManager::isRewardReady("vz-reward", AdManager::REWARD_PIPS));
@@ -83,7 +95,7 @@ TEST_F(HouseAdFlowTest, QuittingDuringTheVideoPaysNothingAndSaysSo) {
     app->pushQuit();
     EXPECT_FALSE(paid);
     EXPECT_EQ(rewardFailed, 1);
-    EXPECT_EQ(sound, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_EQ(soundLog(), (std::vector<std::string>{"pause", "resume"}));
     EXPECT_FALSE(AdManager::isAdShowing());
 }
 
