@@ -369,6 +369,8 @@ void MenuRouter::onStartAction(const std::string& action) {
         SoundManager::playMenu();
         game_.redrawBG();
         game_.redrawUIButtons();
+        // The screen shows the mode it switched to (and RESUME only where a game was saved).
+        game_.showMenu("start", true);
     }
 }
 

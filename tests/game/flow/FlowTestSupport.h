@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,56 +37,86 @@
 namespace quiblo::testing {
 
 // One record of a fixture level table: `tiles` one-PIP tiles in a row from
-// the centre (each tap clears one), `time` and `moves` as the table writes them.
+// the centre (each tap clears one) unless `extra` brings its own presetTiles;
+// `time` and `moves` as the table writes them, 0 leaving the field out.
 struct FixtureLevel {
     int group;
     int level;
     int tiles = 1;
-    int time = 0;     // 0: the field is left out
-    int moves = 0;    // 0: the field is left out
+    int time = 0;
+    int moves = 0;
     std::string extra;  // more fields, written as JSON members
 };
 
-inline std::string fixtureRecord(const FixtureLevel& l, int trackIndex) {
-    std::string tiles;
-    for (int i = 0; i < l.tiles; ++i) tiles += (i ? ", [" : "[") + std::to_string(i) + ", 0, 1]";
-    std::string r = "{\"trackIndex\": " + std::to_string(trackIndex) + ", \"group\": " + std::to_string(l.group) +
-                    ", \"level\": " + std::to_string(l.level) +
-                    ", \"size\": 0, \"negTiles\": [[0, 0]], \"presetTiles\": [" + tiles + "]";
-    if (l.time != 0) r += ", \"time\": " + std::to_string(l.time);
-    if (l.moves != 0) r += ", \"moves\": " + std::to_string(l.moves);
-    if (l.group >= 100) r += std::string(", \"groupName\": \"") + (l.group == 100 ? "TUT" : "XMAS") + "\"";
-    if (l.group >= 100) r += ", \"color\": 100";
-    else if (l.group >= 2) r += ", \"color\": " + std::to_string(l.group - 1);
-    if (!l.extra.empty()) r += ", " + l.extra;
-    return r + "}";
-}
-
 // A small table of the game's shape: a two-layer tutorial in each mode (the
 // first with a skippable alert), timed groups 1 to 8 (group 1 two layers,
-// group 8 ten, the others one; 3 s countdowns), puzzle group 101 with 25
-// layers of three tiles and three moves.
-inline std::string fixtureTable() {
-    int track = 0;
-    const auto list = [&track](const std::vector<FixtureLevel>& levels) {
-        std::string out = "[";
-        for (std::size_t i = 0; i < levels.size(); ++i) out += (i ? ",\n" : "\n") + fixtureRecord(levels[i], track++);
-        return out + "]";
-    };
-    const std::string tutorialAlert =
-        "\"tutorial\": true, \"time\": -1, \"alert\": {\"type\": \"tutorial\", \"header\": \"TUTORIAL\", "
-        "\"message\": \"Welcome!\", \"skipLayer\": false, \"allowSkipAll\": true}";
-    std::vector<FixtureLevel> tutorial = {{0, 0, 1, 0, 0, tutorialAlert}, {0, 1, 1, 0, 0, "\"tutorial\": true, \"time\": -1"}};
+// group 8 ten, the others one; 3 s countdowns, but group 7 has no time and
+// runs the default), puzzle groups 100 (a two-layer tutorial) and 101 (25
+// layers: the first three tiles and three moves, the second three tiles and
+// two moves, the others one tile). Tests change it before launching.
+struct FixtureTable {
+    std::vector<FixtureLevel> tutorial;
     std::vector<FixtureLevel> timed;
-    for (int g = 1; g <= 8; ++g) {
-        const int layers = g == 1 ? 2 : g == 8 ? 10 : 1;
-        for (int l = 0; l < layers; ++l) timed.push_back({g, l, 1, 3000});
+    std::vector<FixtureLevel> puzzle;
+
+    FixtureTable() {
+        const std::string alert =
+            "\"tutorial\": true, \"alert\": {\"type\": \"tutorial\", \"header\": \"TUTORIAL\", "
+            "\"message\": \"Welcome!\", \"skipLayer\": false, \"allowSkipAll\": true}";
+        tutorial = {{0, 0, 1, -1, 0, alert}, {0, 1, 1, -1, 0, "\"tutorial\": true"}};
+        for (int g = 1; g <= 8; ++g) {
+            const int layers = g == 1 ? 2 : g == 8 ? 10 : 1;
+            for (int l = 0; l < layers; ++l) timed.push_back({g, l, 1, g == 7 ? 0 : 3000});
+        }
+        puzzle = {{100, 0, 1, -1, 3, "\"tutorial\": true"}, {100, 1, 1, -1, 3, "\"tutorial\": true"},
+                  {101, 0, 3, -1, 3}, {101, 1, 3, -1, 2}};
+        for (int l = 2; l < 25; ++l) puzzle.push_back({101, l, 1, -1, 3});
     }
-    std::vector<FixtureLevel> puzzle = {{100, 0, 1, -1, 3, "\"tutorial\": true"}, {100, 1, 1, -1, 3, "\"tutorial\": true"}};
-    for (int l = 0; l < 25; ++l) puzzle.push_back({101, l, 3, -1, 3});
-    return "{\"alertTutorial\": " + list(tutorial) + ",\n\"inlineTutorial\": " + list(tutorial) +
-           ",\n\"timed\": " + list(timed) + ",\n\"puzzle\": " + list(puzzle) + "}";
-}
+
+    FixtureLevel& at(int group, int level) {
+        for (auto* list : {&tutorial, &timed, &puzzle}) {
+            for (FixtureLevel& l : *list) {
+                if (l.group == group && l.level == level) return l;
+            }
+        }
+        throw std::out_of_range("no fixture level " + std::to_string(group) + "-" + std::to_string(level));
+    }
+
+    static std::string record(const FixtureLevel& l, int trackIndex) {
+        std::string r = "{\"trackIndex\": " + std::to_string(trackIndex) + ", \"group\": " + std::to_string(l.group) +
+                        ", \"level\": " + std::to_string(l.level) + ", \"size\": 0, \"negTiles\": [[0, 0]]";
+        if (l.extra.find("presetTiles") == std::string::npos) {
+            std::string tiles;
+            for (int i = 0; i < l.tiles; ++i) tiles += (i ? ", [" : "[") + std::to_string(i) + ", 0, 1]";
+            r += ", \"presetTiles\": [" + tiles + "]";
+        }
+        if (l.time != 0) r += ", \"time\": " + std::to_string(l.time);
+        static const char* const music[] = {"0-Tutorial", "1C-gray-full_01", "2B-blue-full_01", "3-orange-full_01",
+                                            "4-aqua-full_01", "5-pink-full_01", "6-purple-full_01",
+                                            "7B-green-full_01", "8B-red-full_01"};
+        r += std::string(", \"music\": \"") +
+             (l.group == 100 ? "quiblo-christmas" : l.group == 101 ? "quiblo-puzzle-xmas" : music[l.group]) + "\"";
+        if (l.moves != 0) r += ", \"moves\": " + std::to_string(l.moves);
+        if (l.group >= 100) {
+            r += std::string(", \"groupName\": \"") + (l.group == 100 ? "TUT" : "XMAS") + "\", \"color\": 100";
+        } else if (l.group >= 2) {
+            r += ", \"color\": " + std::to_string(l.group - 1);
+        }
+        if (!l.extra.empty()) r += ", " + l.extra;
+        return r + "}";
+    }
+
+    std::string text() const {
+        int track = 0;
+        const auto list = [&track](const std::vector<FixtureLevel>& levels) {
+            std::string out = "[";
+            for (std::size_t i = 0; i < levels.size(); ++i) out += (i ? ",\n" : "\n") + record(levels[i], track++);
+            return out + "]";
+        };
+        return "{\"alertTutorial\": " + list(tutorial) + ",\n\"inlineTutorial\": " + list(tutorial) +
+               ",\n\"timed\": " + list(timed) + ",\n\"puzzle\": " + list(puzzle) + "}";
+    }
+};
 
 // Every flow test starts where a panel test does (null services with a
 // virtual clock, the phone layout on a 960 x 640 stage, the generated 1x atlas
@@ -100,6 +131,8 @@ protected:
         bool tutorialDone = true;        // a returning player, past both tutorials
         std::set<int> experiments = {};  // the experiments that hold; none by default
         std::function<void()> beforeGame;  // last changes to the player data
+        std::function<void(FixtureTable&)> table;  // changes to the fixture table
+        engine::AssetManager* loader = nullptr;  // the generated assets when null
     };
 
     void SetUp() override {
@@ -124,7 +157,9 @@ protected:
             ASSERT_TRUE(Common::init(table)) << "no level table at " << table;
         } else {
             Common::Data = std::make_unique<GameData>();
-            ASSERT_TRUE(Common::Data->loadLevelTableText(fixtureTable(), "fixture"));
+            FixtureTable fixture;
+            if (o.table) o.table(fixture);
+            ASSERT_TRUE(Common::Data->loadLevelTableText(fixture.text(), "fixture"));
         }
         GameData& d = *Common::Data;
         d.changeGameMode(o.puzzle ? Constants::GAMEMODE_PUZZLE : Constants::GAMEMODE_TIMED);
@@ -148,7 +183,7 @@ protected:
         ASSERT_TRUE(app->ok());
         game = std::make_unique<Game>(*app);
         game->setReadyListener([this] { ++readyNotices; });
-        game->loadAssets(*loader());
+        game->loadAssets(o.loader ? *o.loader : *loader());
         for (int i = 0; i < 5 && !game->isReady(); ++i) app->runFrames(1);
         ASSERT_TRUE(game->isReady());
         frames(2);
