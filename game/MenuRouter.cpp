@@ -2,11 +2,12 @@
 #include "game/MenuRouter.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/display/TextField.h"
+#include "engine/services/Services.h"
+#include "engine/share/UrlEncoding.h"
 #include "engine/ui/PanelStack.h"
 #include "game/AddPIPs.h"
 #include "game/Alert.h"
@@ -14,13 +15,14 @@
 #include "game/Constants.h"
 #include "game/Credits.h"
 #include "game/Game.h"
-#include "game/GameServices.h"
 #include "game/Gameboard.h"
 #include "game/Rating.h"
 #include "game/Timer.h"
 #include "game/Winner.h"
 #include "game/ui/QuibloButton.h"
+#include "quiblo_settings.h"
 #include "game/data/GameData.h"
+#include "game/manager/AdManager.h"
 #include "game/manager/AnalyticsManager.h"
 #include "game/manager/SoundManager.h"
 
@@ -32,31 +34,19 @@ constexpr int EVENT_POWERUP_ADDED = 90;
 constexpr int EVENT_INAPP_REWARD = 92;
 constexpr int PIPS_VIDEO_REWARD = 500;
 
-// Outside addresses and the game's handle.
-const std::string kGameUrl = "https://www.example.com/quiblo";
-const std::string kComposerUrl = "https://www.example.com/quiblo/music";
-const std::string kMakerUrl = "https://www.example.com/";
-const std::string kSupportEmail = "support@example.com";
-const std::string kSocialHandle = "@quiblo";
+const std::string kSocialHandle = settings::SOCIAL_HANDLE;
+const std::string kShareText = "Play Quiblo: A Dominos/Mahjong Game Now!";
 
 GameData& data() { return *Common::Data; }
 
 bool boostReminderAlways() { return AnalyticsManager::isUserInExperiment(EXP_BOOST_REMINDER_ALWAYS); }
 
-// Percent-encoding of everything but the unreserved characters.
-std::string encodeUri(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
-        }
-    }
-    return out;
+bool rewardReady(const std::string& rewardId) { return AdManager::isRewardReady(AdManager::rewardZone(), rewardId); }
+
+void share() {
+    const std::string link = settings::GAME_URL;
+    engine::ShareRecord record{kShareText, kShareText, kShareText, kShareText, link, link, link, link, true};
+    if (!engine::services().shareSheet().share(record)) engine::log("share sheet failed");
 }
 
 // Stands in for a screen whose own panel is not part of the game yet: its
@@ -242,7 +232,7 @@ std::unique_ptr<Menu> MenuRouter::buildMenu(const std::string& type, const Showi
                           .btncallbacks = std::vector<ButtonHandler>{on(backTo("start")), std::move(addPips)}});
     }
     if (type == "addpips") {
-        const bool ready = GameServices::isRewardReady(GameData::REWARD_PIPS);
+        const bool ready = rewardReady(AdManager::REWARD_PIPS);
         auto f = actions(type, showing, [this, back](const std::string& action) {
             if (action == "reward-video") onPIPsReward(back);
         });
@@ -278,9 +268,9 @@ std::unique_ptr<Menu> MenuRouter::buildMenu(const std::string& type, const Showi
                 game_.navigateToURL("https://twitter.com/home?status="
                                     "I%20am%20Champion.%20%20Fear%20my%20otherworldly%20tile%20tapping%20awesomeness."
                                     "%20" +
-                                    encodeUri(kGameUrl) + "%20%23IWentTheDeepest");
+                                    engine::encodeUriComponent(settings::GAME_URL) + "%20%23IWentTheDeepest");
             } else if (action == "facebook") {
-                game_.navigateToURL("https://www.facebook.com/sharer/sharer.php?src=sp&u=" + encodeUri(kGameUrl));
+                game_.navigateToURL("https://www.facebook.com/sharer/sharer.php?src=sp&u=" + engine::encodeUriComponent(settings::GAME_URL));
             }
         });
         ButtonHandler ok = on([this, type, back] {
@@ -293,8 +283,8 @@ std::unique_ptr<Menu> MenuRouter::buildMenu(const std::string& type, const Showi
     }
     if (type == "credits") {
         auto f = actions(type, showing, [this](const std::string& action) {
-            if (action == "harpleton") game_.navigateToURL(kComposerUrl);
-            if (action == "tandemic") game_.navigateToURL(kMakerUrl);
+            if (action == "harpleton") game_.navigateToURL(settings::COMPOSER_URL);
+            if (action == "tandemic") game_.navigateToURL(settings::MAKER_URL);
         });
         return Menu::make<Credits>(std::move(f), std::vector<ButtonSlot>{ButtonSpec{"BACK", 150}},
                                    std::vector<ButtonHandler>{on(backTo("start"))});
@@ -305,7 +295,7 @@ std::unique_ptr<Menu> MenuRouter::buildMenu(const std::string& type, const Showi
                           .btncallbacks = std::vector<ButtonHandler>{on(backTo("start"))}});
     }
     if (type == "continue") {
-        const bool ready = GameServices::isRewardReady(GameData::REWARD_CONTINUE);
+        const bool ready = rewardReady(AdManager::REWARD_CONTINUE);
         ButtonHandler watch = on([this] { watchContinueVideo(); });
         ButtonHandler carryOn = on([this, type] {
             hideMenu(type);
@@ -361,9 +351,9 @@ void MenuRouter::onStartAction(const std::string& action) {
         hideMenu("start");
         game_.showMenu("credits", true);
     } else if (action == "rate") {
-        GameServices::openRatingPage();
+        engine::services().rating().openRatingPage();
     } else if (action == "share") {
-        GameServices::share();
+        share();
     } else if (action == "gamemode") {
         data().changeGameMode();
         SoundManager::playMenu();
@@ -425,13 +415,13 @@ AlertData MenuRouter::boostWarning(std::string header, std::string message, std:
 
 void MenuRouter::onPIPsReward(std::function<void()> back) {
     // Readiness is asked again at the tap: the offer may have gone since the panel was built.
-    if (!GameServices::isRewardReady(GameData::REWARD_PIPS)) return;
+    if (!rewardReady(AdManager::REWARD_PIPS)) return;
     std::weak_ptr<const void> life = game_.lifetimeToken();
-    GameServices::showRewardVideo(GameData::REWARD_PIPS, [this, life, back](bool watched) {
+    AdManager::showRewardVideo(AdManager::rewardZone(), AdManager::REWARD_PIPS, [this, life, back](bool watched) {
         if (life.expired() || !watched) return;
-        GameServices::disableReward(GameData::REWARD_PIPS);
-        data().recordInAppReward(GameData::REWARD_PIPS, PIPS_VIDEO_REWARD);
-        AnalyticsManager::trackEvent(EVENT_INAPP_REWARD, -1, GameData::REWARD_PIPS);
+        AdManager::disableReward(AdManager::REWARD_PIPS);
+        data().recordInAppReward(AdManager::REWARD_PIPS, PIPS_VIDEO_REWARD);
+        AnalyticsManager::trackEvent(EVENT_INAPP_REWARD, -1, AdManager::REWARD_PIPS);
         if (panels_.isOpen(menuType("addpips"))) hideMenu("addpips");
         if (back) {
             back();
@@ -442,12 +432,12 @@ void MenuRouter::onPIPsReward(std::function<void()> back) {
 }
 
 void MenuRouter::watchContinueVideo() {
-    if (!GameServices::isRewardReady(GameData::REWARD_CONTINUE)) return;
+    if (!rewardReady(AdManager::REWARD_CONTINUE)) return;
     std::weak_ptr<const void> life = game_.lifetimeToken();
-    GameServices::showRewardVideo(GameData::REWARD_CONTINUE, [this, life](bool watched) {
+    AdManager::showRewardVideo(AdManager::rewardZone(), AdManager::REWARD_CONTINUE, [this, life](bool watched) {
         if (life.expired() || !watched) return;
-        AnalyticsManager::trackEvent(EVENT_INAPP_REWARD, -1, GameData::REWARD_CONTINUE);
-        GameServices::disableReward(GameData::REWARD_CONTINUE);
+        AnalyticsManager::trackEvent(EVENT_INAPP_REWARD, -1, AdManager::REWARD_CONTINUE);
+        AdManager::disableReward(AdManager::REWARD_CONTINUE);
         if (!panels_.isOpen("continue")) return;
         hideMenu("continue");
         game_.retryLastLevel();
@@ -627,15 +617,15 @@ std::unique_ptr<Menu> MenuRouter::buildAlert(const std::string& type, const Show
         auto f = actions(type, showing, [this, type](const std::string& action) {
             if (action == "ratenow") {
                 hideAlert(type);
-                GameServices::openRatingPage();
+                engine::services().rating().openRatingPage();
             } else if (action == "later") {
                 hideAlert(type);
-                GameServices::ratingLater();
+                engine::services().rating().remindLater();
             }
         });
         ButtonHandler never = on([this, type] {
             hideAlert(type);
-            GameServices::ratingNever();
+            engine::services().rating().neverAsk();
         });
         return Menu::make<Rating>(std::move(f), std::vector<ButtonSlot>{ButtonSpec{"NO THANKS", 240}},
                                   std::vector<ButtonHandler>{std::move(never)});
@@ -646,7 +636,7 @@ std::unique_ptr<Menu> MenuRouter::buildAlert(const std::string& type, const Show
                             "Care to email us?\n\n",
                      .ok = on([this, type] {
                          hideAlert(type);
-                         game_.navigateToURL("mailto:" + kSupportEmail);
+                         game_.navigateToURL(std::string("mailto:") + settings::SUPPORT_EMAIL);
                      }),
                      .back = on([this, type] {
                          hideAlert(type);
