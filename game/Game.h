@@ -136,6 +136,9 @@ public:
     engine::PanelStack& panels() { return panels_; }
     const engine::PanelStack& panels() const { return panels_; }
     MenuRouter& router() { return router_; }
+    // Types of the open menus and of the open alerts, bottom to top.
+    std::vector<std::string> openMenus() const { return panels_.openTypes(engine::PanelFamily::Menu); }
+    std::vector<std::string> openAlerts() const { return panels_.openTypes(engine::PanelFamily::Alert); }
     // The level now in play, or nullptr before the first one.
     const Level* currentLevel() const;
     // What the HUD shows: the level label, the score text and the moves text

@@ -131,4 +131,16 @@ std::vector<std::string> PanelStack::queuedAlerts() const {
     return out;
 }
 
+std::vector<std::string> PanelStack::openTypes(PanelFamily family) const {
+    std::vector<std::pair<int, std::string>> drawn;
+    const Container& root = layer(family).root;
+    for (const auto& [type, entry] : open_) {
+        if (entry.family == family) drawn.emplace_back(root.getChildIndex(*entry.panel), type);
+    }
+    std::sort(drawn.begin(), drawn.end());
+    std::vector<std::string> out;
+    for (auto& d : drawn) out.push_back(std::move(d.second));
+    return out;
+}
+
 }  // namespace engine

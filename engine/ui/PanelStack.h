@@ -81,6 +81,8 @@ public:
     bool isAlert(const std::string& type) const;
     // Types of the queued alerts, first to show first.
     std::vector<std::string> queuedAlerts() const;
+    // Types of the open panels of a family, bottom to top.
+    std::vector<std::string> openTypes(PanelFamily family) const;
 
 private:
     struct Layer {
@@ -97,6 +99,7 @@ private:
     };
 
     Layer& layer(PanelFamily family) { return family == PanelFamily::Menu ? menus_ : alerts_; }
+    const Layer& layer(PanelFamily family) const { return family == PanelFamily::Menu ? menus_ : alerts_; }
     DisplayObject& open(const std::string& type, std::unique_ptr<DisplayObject> panel, PanelFamily family);
     bool close(const std::string& type, const char* notFound);
     void showNextQueued();

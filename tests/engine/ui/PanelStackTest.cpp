@@ -105,6 +105,16 @@ TEST_F(PanelStackTest, OnePanelPerTypeAndFlagsFollowTheScreen) {
     EXPECT_FALSE(stack.isMenuActive());
 }
 
+TEST_F(PanelStackTest, OpenTypesListEachFamilyInDrawingOrder) {
+    stack.showMenu("start", panel(gone, "start"));
+    stack.showMenu("addboosts", panel(gone, "addboosts"));
+    stack.showAlert("ok", alertMaker("ok"));
+    stack.showAlert("tutorial", alertMaker("tutorial"));  // queued: not open
+    stack.showMenu("start", panel(gone, "start again"));  // a replacement goes on top
+    EXPECT_EQ(stack.openTypes(PanelFamily::Menu), (std::vector<std::string>{"addboosts", "start"}));
+    EXPECT_EQ(stack.openTypes(PanelFamily::Alert), (std::vector<std::string>{"ok"}));
+}
+
 TEST_F(PanelStackTest, ClosingATypeThatIsNotOpenLogsAndLeavesTheScreenConsistent) {
     struct Case {
         const char* what;

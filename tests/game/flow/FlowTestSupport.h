@@ -252,16 +252,10 @@ protected:
         for (int i = 0; i < n; ++i) tapTile(i, 0);
     }
 
+    // The open menus, then the open alerts, each bottom to top.
     std::vector<std::string> openTypes() const {
-        std::vector<std::string> out;
-        for (const char* t : {"start", "addboosts", "addpips", "upgrades", "winner", "credits", "achievements",
-                              "continue", "gameover", "paused", "tutorial", "quit-confirm", "restart-confirm",
-                              "help-confirm", "newgame-confirm", "boost-warning", "achievement", "ok",
-                              "redeem-code", "reward-failed", "gamemode-restrained-detected",
-                              "gamemode-restrained", "rating-prompt", "rating", "rating-failed",
-                              "rating-failed-nofollowup"}) {
-            if (game->panels().isOpen(t)) out.push_back(t);
-        }
+        std::vector<std::string> out = game->openMenus();
+        for (std::string& a : game->openAlerts()) out.push_back(std::move(a));
         return out;
     }
     std::string describeOpen() const {
