@@ -69,13 +69,15 @@ StoreResult WriteBehindStore::handOver(const std::string& record, Data data) {
 
 StoreResult WriteBehindStore::flush() {
     std::unique_lock lock(mutex_);
-    // One more try for a write that failed: the disk may have room again.
-    for (auto& [record, failure] : failed_) {
-        if (!pending_.count(record)) pending_[record] = failure.data;
+    auto idle = [this] { return pending_.empty() && inFlight_ == 0; };
+    idle_.wait(lock, idle);
+    if (!failed_.empty()) {
+        // One more try for each write that failed: the disk may have room again.
+        for (auto& [record, failure] : failed_) pending_.emplace(record, failure.data);
+        failed_.clear();
+        wake_.notify_one();
+        idle_.wait(lock, idle);
     }
-    failed_.clear();
-    wake_.notify_one();
-    idle_.wait(lock, [this] { return pending_.empty() && inFlight_ == 0; });
     StoreResult result;
     for (const auto& [record, failure] : failed_) {
         if (result.ok) {
