@@ -212,6 +212,21 @@ json GameData::savedLevels() const {
     return list;
 }
 
+const std::string& GameData::savedLevelsText() {
+    bool same = savedLevelsBuilt_ && savedLevelsKey_.size() == Levels.size();
+    for (std::size_t i = 0; same && i < Levels.size(); ++i) {
+        const SavedLevelKey& k = savedLevelsKey_[i];
+        same = k.index == Levels[i].LevelIndex && k.completed == Levels[i].Completed && k.name == Levels[i].LevelName;
+    }
+    if (!same) {
+        savedLevelsText_ = engine::dumpJson(savedLevels());
+        savedLevelsKey_.clear();
+        for (const Level& level : Levels) savedLevelsKey_.push_back({level.LevelIndex, level.LevelName, level.Completed});
+        savedLevelsBuilt_ = true;
+    }
+    return savedLevelsText_;
+}
+
 json GameData::playerObject() const {
     // Keys this build does not know (a newer build's) stay as they were stored.
     auto stored = record_.find("player");
@@ -242,7 +257,11 @@ json GameData::playerObject() const {
 }
 
 void GameData::savePlayerData(bool firstRun) {
-    record_["leveldata"] = engine::dumpJson(savedLevels());
+    const std::string& levels = savedLevelsText();
+    auto stored = record_.find("leveldata");
+    if (stored == record_.end() || !stored->is_string() || stored->get_ref<const std::string&>() != levels) {
+        record_["leveldata"] = levels;
+    }
     record_["player"] = playerObject();
     if (firstRun) record_["firstRun"] = true;
     flushRecord();

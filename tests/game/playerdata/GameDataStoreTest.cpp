@@ -259,5 +259,29 @@ TEST_F(GameDataStore, ARecordThatCouldNotBeReadIsNeverSavedOverAndSaysSoOnce) {
     EXPECT_EQ(*store->rawText(GameData::RECORD), before);
 }
 
+TEST_F(GameDataStore, SavedLevelsFollowEveryChangeOfTheList) {
+    GameData& d = launch();
+    auto completed = [&] {
+        std::vector<std::pair<std::string, bool>> out;
+        for (const json& l : json::parse(stored()["leveldata"].get<std::string>())) {
+            out.emplace_back(l["LevelName"].get<std::string>(), l["Completed"].get<bool>());
+        }
+        return out;
+    };
+    d.Levels.resize(2);
+    d.Levels[0].LevelName = "1-0";
+    d.Levels[1].LevelName = "1-1";
+    d.Levels[1].LevelIndex = 1;
+    d.savePlayerData();
+    EXPECT_EQ(completed(), (std::vector<std::pair<std::string, bool>>{{"1-0", false}, {"1-1", false}}));
+    d.Levels[1].Completed = true;
+    d.setGroupIndex(101);
+    EXPECT_EQ(completed(), (std::vector<std::pair<std::string, bool>>{{"1-0", false}, {"1-1", true}}));
+    d.Levels[0].LevelName = "2-0";
+    d.Levels.pop_back();
+    d.savePlayerData();
+    EXPECT_EQ(completed(), (std::vector<std::pair<std::string, bool>>{{"2-0", false}}));
+}
+
 }  // namespace
 }  // namespace quiblo::testing
