@@ -17,6 +17,7 @@
 #include "engine/clock/VirtualClock.h"
 #include "engine/core/Log.h"
 #include "tests/engine/store/FaultyFileSystem.h"
+#include "tests/engine/store/StoreFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace engine {
@@ -25,35 +26,12 @@ namespace {
 using nlohmann::json;
 using testing::FaultStep;
 using testing::FaultyFileSystem;
+using testing::readRaw;
 using testing::TempDir;
+using testing::writeRaw;
 
-void writeRaw(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::string readRaw(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The names in the directory that hold something set aside, sorted.
-std::vector<std::string> setAside(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-        std::string name = e.path().filename().string();
-        if (name.find(".unreadable-") != std::string::npos) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> allNames(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+std::vector<std::string> setAside(const TempDir& dir) { return testing::setAsideIn(dir.path()); }
+std::vector<std::string> allNames(const TempDir& dir) { return testing::namesIn(dir.path()); }
 
 const json kOld = {{"player", {{"Bank", 120}, {"PlayerRank", 3}}}, {"firstRun", false}};
 const json kNew = {{"player", {{"Bank", 450}, {"PlayerRank", 4}}}, {"firstRun", false}};
@@ -298,11 +276,7 @@ TEST(FileStore, OddFilesAtTheRecordsNameNeverBlockAndAreSetAsideWithTheSpareLoad
         EXPECT_EQ(FileStore(dir.sub("data")).load("td_quiblo"), json({{"third", true}}));
         EXPECT_EQ(json::parse(readRaw(store.sparePathOf("td_quiblo"))), kOld) << "the good spare stays";
         EXPECT_EQ(readRaw(dir.sub("outside.json")), kNew.dump()) << "nothing outside is touched";
-        int setAsideCount = 0;
-        for (const auto& e : std::filesystem::directory_iterator(dir.sub("data"))) {
-            if (e.path().filename().string().find(".unreadable-") != std::string::npos) ++setAsideCount;
-        }
-        EXPECT_EQ(setAsideCount, 1);
+        EXPECT_EQ(testing::setAsideIn(dir.sub("data")).size(), 1u);
     }
 }
 

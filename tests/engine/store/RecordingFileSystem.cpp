@@ -49,32 +49,21 @@ public:
     }
 
     std::string rename(const std::string& from, const std::string& to) override {
-        std::string error;
-        std::string a = disk_.nameOf(from, error);
-        std::string b = disk_.nameOf(to, error);
-        if (!error.empty()) return error;
-        if (!disk_.step()) return "power lost";
-        auto it = disk_.names_.find(a);
-        if (it == disk_.names_.end()) return "no such file: " + from;
-        int inode = it->second;
-        // As rename(2): two names of one file stay as they are.
-        if (auto target = disk_.names_.find(b); target != disk_.names_.end() && target->second == inode) return {};
-        disk_.setName(b, inode);
-        disk_.removeName(a);
-        return {};
+        return withTwoNames(from, to, [&](int inode, const std::string& a, const std::string& b) -> std::string {
+            // As rename(2): two names of one file stay as they are.
+            if (auto target = disk_.names_.find(b); target != disk_.names_.end() && target->second == inode) return {};
+            disk_.setName(b, inode);
+            disk_.removeName(a);
+            return {};
+        });
     }
 
     std::string link(const std::string& from, const std::string& to) override {
-        std::string error;
-        std::string a = disk_.nameOf(from, error);
-        std::string b = disk_.nameOf(to, error);
-        if (!error.empty()) return error;
-        if (!disk_.step()) return "power lost";
-        auto it = disk_.names_.find(a);
-        if (it == disk_.names_.end()) return "no such file: " + from;
-        if (disk_.names_.count(b)) return "exists: " + to;
-        disk_.setName(b, it->second);
-        return {};
+        return withTwoNames(from, to, [&](int inode, const std::string&, const std::string& b) -> std::string {
+            if (disk_.names_.count(b)) return "exists: " + to;
+            disk_.setName(b, inode);
+            return {};
+        });
     }
 
     FileKind kind(const std::string& path) override {
@@ -106,6 +95,19 @@ public:
     }
 
 private:
+    // One step over an existing file `from` and a second name `to`.
+    template <class Change>
+    std::string withTwoNames(const std::string& from, const std::string& to, Change change) {
+        std::string error;
+        std::string a = disk_.nameOf(from, error);
+        std::string b = disk_.nameOf(to, error);
+        if (!error.empty()) return error;
+        if (!disk_.step()) return "power lost";
+        auto it = disk_.names_.find(a);
+        if (it == disk_.names_.end()) return "no such file: " + from;
+        return change(it->second, a, b);
+    }
+
     RecordingFileSystem& disk_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/store/FileStore.h"
 #include "engine/store/WriteBehindStore.h"
 #include "tests/engine/store/FaultyFileSystem.h"
+#include "tests/engine/store/StoreFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <sys/stat.h>
@@ -18,25 +19,10 @@ using nlohmann::json;
 namespace quiblo::testing {
 namespace {
 
-std::string readRaw(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using engine::testing::readRaw;
+using engine::testing::writeRaw;
 
-void writeRaw(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::vector<std::string> setAside(const engine::testing::TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-        std::string name = e.path().filename().string();
-        if (name.find(".unreadable-") != std::string::npos) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+std::vector<std::string> setAside(const engine::testing::TempDir& dir) { return engine::testing::setAsideIn(dir.path()); }
 
 // What a player has built up: it must come back whole, or stay on the disk.
 struct Progress {
