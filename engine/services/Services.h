@@ -65,7 +65,8 @@ public:
     // a null HTTP client and sound system, NullLifecycle, NullTextEntry and an
     // emulated 1920 x 1080 Android device. No disk, network or sound card.
     static void installNull();
-    // The real services on this desktop.
+    // The real services on this desktop. Another running copy holding the data
+    // directory ends this process (DesktopStore::openOrExit).
     static void installDesktop(const DesktopOptions& options = {});
 
 private:
