@@ -35,6 +35,11 @@ StoreLoadResult WriteBehindStore::read(const std::string& record) {
     }
     std::lock_guard lock(mutex_);
     readOnly_.note(record, result);
+    // This process is the directory's only writer, so what was read stays true
+    // until it saves: later reads never wait behind a write for the disk.
+    if (!result.failed() && !known_.count(record)) {
+        known_[record] = result.data ? std::make_shared<const nlohmann::json>(*result.data) : nullptr;
+    }
     return result;
 }
 

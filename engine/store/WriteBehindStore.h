@@ -16,8 +16,10 @@ namespace engine {
 // save() copies the record and returns; a worker writes it through the inner
 // store (a FileStore, with all its crash-safety rules). Saves of one record
 // that pile up while the disk is busy coalesce: only the newest is written.
-// Reads see every hand-over at once. A write that fails is reported by the
-// next save of that record or by flush(), which also retries it once.
+// Reads see every hand-over at once, and a record read once is kept in memory
+// (this process is the directory's only writer), so a read never waits behind
+// a write. A write that fails is reported by the next save of that record or
+// by flush(), which also retries it once.
 // flush() waits until everything handed over is on the disk: call it when the
 // app goes to the background, loses focus or quits. The destructor writes
 // whatever is still pending before it returns.
@@ -56,7 +58,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::map<std::string, Data> pending_;      // the newest hand-over of each record not yet picked up
-    std::map<std::string, Data> known_;        // the newest state of every record handed over this run
+    std::map<std::string, Data> known_;        // the newest state of every record read or handed over
     std::map<std::string, Failure> failed_;    // records whose newest write failed, the caller not told yet
     ReadOnlyRecords readOnly_;
     int inFlight_ = 0;

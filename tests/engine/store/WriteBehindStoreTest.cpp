@@ -157,5 +157,19 @@ TEST(WriteBehindStore, RemovedRecordReadsAbsentAtOnce) {
     EXPECT_FALSE(store.save("td_user", json::array()).ok);
 }
 
+TEST(WriteBehindStore, AReadNeverWaitsBehindAWriteOfAnotherRecord) {
+    auto gated = std::make_unique<GatedStore>();
+    GatedStore& disk = *gated;
+    disk.setRawText("td_user", R"({"userGroup":5})");
+    WriteBehindStore store(std::move(gated));
+    EXPECT_EQ(store.load("td_user"), json({{"userGroup", 5}}));  // read once, before any write
+    store.save("td_quiblo", {{"bank", 1}});
+    disk.waitForArrivals(1);  // the disk is busy with it now
+    EXPECT_EQ(store.load("td_user"), json({{"userGroup", 5}}));
+    disk.open();
+    EXPECT_TRUE(store.flush().ok);
+    EXPECT_EQ(disk.loadCount(), 1);
+}
+
 }  // namespace
 }  // namespace engine
