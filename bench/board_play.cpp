@@ -13,6 +13,7 @@
 #include "game/Assets.h"
 #include "game/Common.h"
 #include "game/Constants.h"
+#include "game/GameRuntime.h"
 #include "game/Gameboard.h"
 #include "game/core/GameJuggler.h"
 #include "game/data/GameData.h"
@@ -29,12 +30,13 @@ using namespace quiblo;
 constexpr int kGroup = 7;
 
 struct World {
+    GameRuntime runtime;  // the benchmarks' own, current for the whole program
+    GameRuntime::Scope current{runtime};
     std::unique_ptr<engine::AssetManager> assets;
     std::vector<Level> synthetic;
     bool fromTable = false;
 
     World() {
-        engine::Services::installNull();
         engine::services().setRandom(std::make_unique<engine::SeededRandom>(7));
         Constants::setDeviceScaling(DeviceLayout::Phone);
         assets = std::make_unique<engine::AssetManager>(1.0f);

@@ -15,6 +15,7 @@
 #include "engine/store/FileStore.h"
 #include "engine/store/WriteBehindStore.h"
 #include "game/Common.h"
+#include "game/GameRuntime.h"
 #include "game/data/GameData.h"
 
 namespace {
@@ -65,15 +66,14 @@ template <class F> double timeMicros(F&& f) {
 // The player's record as the game writes it, with the whole level table's saved levels.
 std::optional<nlohmann::json> gameRecord() {
     engine::LogCapture quiet;
-    engine::Services::installNull();
+    quiblo::GameRuntime runtime;
+    quiblo::GameRuntime::Scope current(runtime);
     std::optional<nlohmann::json> record;
     if (quiblo::Common::init(std::string(QUIBLO_RUNTIME_DIR) + "/mobile-assets/levels.json")) {
         quiblo::Common::Data->changeGameMode("TIMED");
         quiblo::Common::Data->recordAchievement("unlock-blue");
         record = engine::services().store().load(quiblo::GameData::RECORD);
     }
-    quiblo::Common::shutdown();
-    engine::Services::installNull();
     return record;
 }
 
@@ -105,7 +105,8 @@ void BM_FrameThreadSetGroupIndex(benchmark::State& state) {
     ScratchDirectory dir;
     if (dir.path().empty()) return state.SkipWithError("no temporary directory");
     engine::LogCapture quiet;
-    engine::Services::installNull();
+    quiblo::GameRuntime runtime;
+    quiblo::GameRuntime::Scope current(runtime);
     auto& store = engine::services().setStore(
         std::make_unique<engine::WriteBehindStore>(std::make_unique<engine::FileStore>(dir.path())));
     if (!quiblo::Common::init(std::string(QUIBLO_RUNTIME_DIR) + "/mobile-assets/levels.json")) {
@@ -122,8 +123,6 @@ void BM_FrameThreadSetGroupIndex(benchmark::State& state) {
     }
     store.flush();
     state.counters["disk_writes"] = store.writesDone();
-    quiblo::Common::shutdown();
-    engine::Services::installNull();
     t.report(state);
 }
 BENCHMARK(BM_FrameThreadSetGroupIndex)->Unit(benchmark::kMicrosecond);

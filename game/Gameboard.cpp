@@ -267,7 +267,8 @@ void Gameboard::drawTile(TileObject& tile, const Placement& placement, int depth
     TileObject* t = &tile;
     juggler
         .tween(tile, kFlyInSeconds, {.transition = "linear", .onComplete = [t] { t->setAnimating(false); }})
-        .moveTo(static_cast<float>(x), static_cast<float>(y));
+        .moveTo(static_cast<float>(x), static_cast<float>(y))
+        .release();  // the tile's own flight; removeTweens(tile) stops it
 }
 
 // ---------------------------------------------------------------------------
@@ -349,6 +350,8 @@ void Gameboard::onTileTouch(engine::TouchEvent& event) {
     if (const engine::Touch* ended = event.getTouch(*tilesBase_, engine::TouchPhase::Ended)) {
         touchEnded(ended->global);
     }
+    // Taken away by the app (focus lost, background): no tap, and no "touch".
+    if (event.getTouch(*tilesBase_, engine::TouchPhase::Cancelled)) possibleTap_ = false;
 }
 
 void Gameboard::touchBegan(engine::Point stagePos) {

@@ -41,9 +41,7 @@ Timer::Timer(bool loopOnExpired) : loop_(loopOnExpired) {
     placeBar(kBarBase + 52 * s - cap_->height() / 2);
 }
 
-Timer::~Timer() {
-    if (tickId_) juggler().removeFrameCallback(*tickId_);
-}
+Timer::~Timer() = default;
 
 int64_t Timer::now() { return engine::services().clock().millisSinceStart(); }
 
@@ -59,14 +57,11 @@ void Timer::start() {
     startStamp_ = now();
     bar_->setVisible(true);
     cap_->setVisible(true);
-    if (!tickId_) tickId_ = juggler().addFrameCallback([this](double) { tick(); });
+    if (!tick_) tick_ = juggler().addFrameCallback([this](double) { tick(); });
 }
 
 void Timer::stop() {
-    if (tickId_) {
-        juggler().removeFrameCallback(*tickId_);
-        tickId_.reset();
-    }
+    tick_.cancel();
     if (value_ == 1) {
         bar_->setVisible(false);
         cap_->setVisible(false);
@@ -76,7 +71,7 @@ void Timer::stop() {
 void Timer::resume() {
     if (disabled_) return;
     startStamp_ = now() - static_cast<int64_t>(std::llround(length_ * value_));
-    if (!tickId_) tickId_ = juggler().addFrameCallback([this](double) { tick(); });
+    if (!tick_) tick_ = juggler().addFrameCallback([this](double) { tick(); });
 }
 
 void Timer::reset(bool autoStart) {

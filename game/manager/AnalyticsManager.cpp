@@ -5,6 +5,7 @@
 #include "engine/services/Services.h"
 #include "game/Common.h"
 #include "game/Constants.h"
+#include "game/GameRuntime.h"
 #include "game/data/GameData.h"
 
 #include "quiblo_settings.h"
@@ -13,19 +14,6 @@
 
 namespace quiblo {
 namespace {
-
-struct State {
-    bool initialised = false;      // the web client exists: events may be sent
-    bool gameInitialised = false;  // the game-analytics client was set up
-    bool firstRunPending = false;  // the first-run event waits for init
-    std::optional<AnalyticsManager::UserAttributes> attributes;
-    std::map<int, AnalyticsManager::Experiment> experiments;
-};
-
-State& state() {
-    static State s;
-    return s;
-}
 
 // Game analytics is switched on in this build.
 constexpr bool kGameAnalyticsOn = true;
@@ -68,7 +56,7 @@ const std::optional<AnalyticsManager::UserAttributes>& AnalyticsManager::userAtt
 
 bool AnalyticsManager::isInitialised() { return state().initialised; }
 
-void AnalyticsManager::reset() { state() = State{}; }
+AnalyticsManager::State& AnalyticsManager::state() { return GameRuntime::current().analytics; }
 
 std::string AnalyticsManager::eventName(int aid) {
     switch (aid) {

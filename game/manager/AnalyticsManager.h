@@ -27,6 +27,17 @@ public:
         std::string rank;
     };
 
+    // The manager's hidden instance; each GameRuntime holds one.
+    struct State {
+        bool initialised = false;      // the web client exists: events may be sent
+        bool gameInitialised = false;  // the game-analytics client was set up
+        bool firstRunPending = false;  // the first-run event waits for init
+        std::optional<UserAttributes> attributes;
+        std::map<int, Experiment> experiments;
+    };
+    // The current runtime's State.
+    static State& state();
+
     // Once at start-up, after the player data exists.
     static void init();
     static void trackEvent(int aid, int dataInt = -1, std::optional<std::string> dataVar = std::nullopt,
@@ -42,9 +53,6 @@ public:
     static std::string rankWord(const std::string& rankTitle);
     static const std::map<int, Experiment>& experiments();
     static const std::optional<UserAttributes>& userAttributes();
-
-    // Forgets everything (tests, and a fresh start-up).
-    static void reset();
 
 private:
     static void loadUserAttributes();

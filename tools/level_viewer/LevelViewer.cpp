@@ -137,8 +137,8 @@ void LevelViewer::fitBoard() {
         const double rw = bounds->width * b / app_.stage().stageWidth();
         const double rh = bounds->height * b / app_.stage().stageHeight();
         auto fit = [b](double r) { return r > 1 ? b / r : r < 0.75 ? b / r * 0.75 : b; };
-        const double s = std::clamp(std::min(fit(rw), fit(rh)), Constants::GAMEBOARD_SCALEMIN,
-                                    Constants::GAMEBOARD_SCALEMAX);
+        const double s = std::clamp(std::min(fit(rw), fit(rh)), Constants::GAMEBOARD_SCALEMIN.value(),
+                                    Constants::GAMEBOARD_SCALEMAX.value());
         board_->setScale(static_cast<float>(s));
     }
     board_->resetPosition();
@@ -158,8 +158,8 @@ void LevelViewer::onStageTouch(engine::TouchEvent& event) {
         const double now = dist(a.global, b.global);
         const double before = dist(a.previousGlobal, b.previousGlobal);
         if (before > 0) {
-            const double s = std::clamp(board_->scaleX() * now / before, Constants::GAMEBOARD_SCALEMIN,
-                                        Constants::GAMEBOARD_SCALEMAX);
+            const double s = std::clamp(board_->scaleX() * now / before, Constants::GAMEBOARD_SCALEMIN.value(),
+                                        Constants::GAMEBOARD_SCALEMAX.value());
             board_->setScale(static_cast<float>(s));
         }
     }

@@ -16,6 +16,7 @@
 #include "game/Assets.h"
 #include "game/Common.h"
 #include "game/Constants.h"
+#include "game/GameRuntime.h"
 #include "game/core/GameJuggler.h"
 #include "game/data/GameData.h"
 #include "game/data/LevelTable.h"
@@ -117,11 +118,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (headless) {
-        engine::Services::installNull();
-    } else {
-        engine::Services::installDesktop(desktop);
-    }
+    // Outlives the app, the assets and the viewer; quitting is its destructor.
+    quiblo::GameRuntime runtime;
+    quiblo::GameRuntime::Scope current(runtime);
+    if (!headless) engine::Services::installDesktop(desktop);
     const std::filesystem::path exeDir = executableDir();
 
     engine::AppOptions appOptions;
@@ -130,12 +130,12 @@ int main(int argc, char** argv) {
     appOptions.width = width;
     appOptions.height = height;
     appOptions.quitOnEscape = true;
+    appOptions.juggler = &quiblo::GameJuggler::get();
     engine::App app(appOptions);
     if (!app.ok()) {
         std::fprintf(stderr, "quiblo_viewer: could not open the %s\n", headless ? "headless renderer" : "window");
         return 1;
     }
-    quiblo::GameJuggler::use(&app.juggler());
 
     engine::AssetManager assets(static_cast<float>(std::stod(scale)));
     assets.setBaseDirectory(exeDir);
@@ -171,9 +171,6 @@ int main(int argc, char** argv) {
             app.setKeyListener(nullptr);
         }
     }
-    quiblo::GameJuggler::use(nullptr);
     quiblo::Assets::loadManager(nullptr);
-    quiblo::TilePool::shutdown();
-    quiblo::Common::shutdown();
     return rc;
 }

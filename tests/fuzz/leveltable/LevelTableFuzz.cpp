@@ -1,6 +1,7 @@
 // Arbitrary bytes as the level table: reading it and laying out the list of play must never
 // crash, and every entry of the list names its record and its place.
 #include "engine/core/Log.h"
+#include "game/GameRuntime.h"
 #include "game/data/LevelList.h"
 #include "game/data/LevelTable.h"
 
@@ -18,6 +19,8 @@ void check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::LogCapture quiet;  // the log lines of bad records are expected
+    quiblo::GameRuntime runtime;
+    quiblo::GameRuntime::Scope current(runtime);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     quiblo::LevelTable::parseRecord(text);
 

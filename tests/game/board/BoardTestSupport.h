@@ -62,26 +62,17 @@ inline Level levelOf(const LevelRecord& record) {
     return level;
 }
 
-// Null services with a virtual clock and a seeded random source, the phone
-// layout's scale factors (TILERECT 144 x 72), a fresh pool of 100 tiles.
+// On the test's fresh runtime: null services with a virtual clock and a
+// seeded random source, the phone layout's scale factors (TILERECT 144 x 72),
+// a pool of 100 tiles.
 class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Services::installNull();
         clock = &engine::services().setClock(std::make_unique<engine::VirtualClock>());
         engine::services().setRandom(std::make_unique<engine::SeededRandom>(1));
         Constants::setDeviceScaling(DeviceLayout::Phone);
         Common::LevelType = Common::LEVELTYPE_DEFAULT;
         TilePool::init(100, 25);
-    }
-
-    void TearDown() override {
-        board.reset();
-        GameJuggler::get().purge();
-        TilePool::shutdown();
-        Common::shutdown();
-        Constants::resetScaling();
-        Constants::SHOWLIMITEDGROUPS = false;
     }
 
     engine::ScriptedRandom& scripted(std::vector<double> values = {}) {

@@ -51,7 +51,7 @@ class SaveSafety : public PlayerDataTest {
 protected:
     // The desktop's store on the test's directory, optionally over a faulty disk.
     void useDisk(std::unique_ptr<engine::FileSystem> fs = nullptr) {
-        Common::shutdown();
+        Common::Data = nullptr;
         engine::services().setStore(
             std::make_unique<engine::WriteBehindStore>(std::make_unique<engine::FileStore>(dir().path(), std::move(fs))));
     }
@@ -75,7 +75,7 @@ protected:
         d.savePlayerData();
         Progress p = progressOf(d);
         settle();
-        Common::shutdown();
+        Common::Data = nullptr;
         return p;
     }
 
