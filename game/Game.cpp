@@ -13,12 +13,12 @@
 #include "game/Assets.h"
 #include "game/Common.h"
 #include "game/Constants.h"
+#include "game/GameServices.h"
 #include "game/Gameboard.h"
 #include "game/Notification.h"
 #include "game/Timer.h"
 #include "game/core/GameJuggler.h"
 #include "game/data/GameData.h"
-#include "game/manager/AdManager.h"
 #include "game/manager/AnalyticsManager.h"
 #include "game/manager/NotificationManager.h"
 #include "game/manager/SoundManager.h"
@@ -144,10 +144,10 @@ void Game::initGame() {
     not_->setPosition(static_cast<float>(Constants::GAMEAREA.center().x), static_cast<float>(Constants::PLAYERHEIGHT));
     nots_.addChild(*not_);
 
-    // The desktop's house ads are drawn above the whole scene, on the game's clock.
-    AdManager::attachDisplay(*this, GameJuggler::get());
     std::weak_ptr<const void> life = lifetimeToken();
-    AdManager::init(AdManager::appId(), {AdManager::rewardZone()}, [this, life] {
+    // The desktop's house ads are drawn above the whole scene, on the game's clock.
+    GameServices::attachAdDisplay(app_.stage());
+    GameServices::initAds([this, life] {
         if (!life.expired()) showAlert("reward-failed");
     });
     gameboard_->update();
@@ -159,6 +159,7 @@ void Game::initGame() {
         pause();
     });
     lifecycleListeners_[1] = lifecycle.addActivationListener([this] { resume(); });
+    GameServices::countRatingEvent();
     if (readyListener_) readyListener_();
 
     updatePowerUps(true);
@@ -206,8 +207,8 @@ void Game::startGame(bool newgame) {
     SoundManager::stopMenu();
     data().resetTotals();
     gameboard_->reset();
-    AdManager::enableReward(AdManager::REWARD_PIPS);
-    AdManager::enableReward(AdManager::REWARD_CONTINUE);
+    GameServices::enableReward(GameData::REWARD_PIPS);
+    GameServices::enableReward(GameData::REWARD_CONTINUE);
     if (newgame) data().resetGroupIndex();
     data().CurrentGroupLevelIndex = 0;
     loadLevelGroup(data().CurrentGroupIndex, true);
@@ -460,8 +461,7 @@ void Game::checkForGameLaunchAchievement() {
 }
 
 void Game::checkForRating() {
-    const engine::RatingPrompt& kit = engine::services().rating();
-    if (kit.isSupported() && kit.conditionsMet()) showAlert("rating-prompt");
+    if (GameServices::isRatingSupported() && GameServices::ratingConditionsMet()) showAlert("rating-prompt");
 }
 
 void Game::navigateToURL(const std::string& url) {
@@ -499,13 +499,13 @@ void Game::continueGame() {
 }
 
 void Game::restartWithAd(bool skipResetBoard, bool skipTracking) {
-    if (!AdManager::isAnyInterstitialReady(AdManager::CHARTBOOST_LOCATION, AdManager::interstitialZone())) {
+    if (!GameServices::isInterstitialReady()) {
         restart(skipResetBoard, skipTracking);
         return;
     }
     pause();
     std::weak_ptr<const void> life = lifetimeToken();
-    AdManager::showChartboostInterstitial(AdManager::CHARTBOOST_LOCATION, [this, life, skipResetBoard, skipTracking](bool) {
+    GameServices::showInterstitial([this, life, skipResetBoard, skipTracking](bool) {
         if (life.expired()) return;
         hideMenu("paused");
         restart(skipResetBoard, skipTracking);

@@ -15,6 +15,7 @@
 #include "game/Constants.h"
 #include "game/Credits.h"
 #include "game/Game.h"
+#include "game/GameServices.h"
 #include "game/Gameboard.h"
 #include "game/Rating.h"
 #include "game/Timer.h"
@@ -22,7 +23,6 @@
 #include "game/ui/QuibloButton.h"
 #include "quiblo_settings.h"
 #include "game/data/GameData.h"
-#include "game/manager/AdManager.h"
 #include "game/manager/AnalyticsManager.h"
 #include "game/manager/SoundManager.h"
 
@@ -35,19 +35,10 @@ constexpr int EVENT_INAPP_REWARD = 92;
 constexpr int PIPS_VIDEO_REWARD = 500;
 
 const std::string kSocialHandle = settings::SOCIAL_HANDLE;
-const std::string kShareText = "Play Quiblo: A Dominos/Mahjong Game Now!";
 
 GameData& data() { return *Common::Data; }
 
 bool boostReminderAlways() { return AnalyticsManager::isUserInExperiment(EXP_BOOST_REMINDER_ALWAYS); }
-
-bool rewardReady(const std::string& rewardId) { return AdManager::isRewardReady(AdManager::rewardZone(), rewardId); }
-
-void share() {
-    const std::string link = settings::GAME_URL;
-    engine::ShareRecord record{kShareText, kShareText, kShareText, kShareText, link, link, link, link, true};
-    if (!engine::services().shareSheet().share(record)) engine::log("share sheet failed");
-}
 
 // Stands in for a screen whose own panel is not part of the game yet: its
 // header and one button per answer, in a column, each sending its action.
@@ -232,7 +223,7 @@ std::unique_ptr<Menu> MenuRouter::buildMenu(const std::string& type, const Showi
                           .btncallbacks = std::vector<ButtonHandler>{on(backTo("start")), std::move(addPips)}});
     }
     if (type == "addpips") {
-        const bool ready = rewardReady(AdManager::REWARD_PIPS);
+        const bool ready = GameServices::isRewardReady(GameData::REWARD_PIPS);
         auto f = actions(type, showing, [this, back](const std::string& action) {
             if (action == "reward-video") onPIPsReward(back);
         });
@@ -295,7 +286,7 @@ std::unique_ptr<Menu> MenuRouter::buildMenu(const std::string& type, const Showi
                           .btncallbacks = std::vector<ButtonHandler>{on(backTo("start"))}});
     }
     if (type == "continue") {
-        const bool ready = rewardReady(AdManager::REWARD_CONTINUE);
+        const bool ready = GameServices::isRewardReady(GameData::REWARD_CONTINUE);
         ButtonHandler watch = on([this] { watchContinueVideo(); });
         ButtonHandler carryOn = on([this, type] {
             hideMenu(type);
@@ -351,9 +342,9 @@ void MenuRouter::onStartAction(const std::string& action) {
         hideMenu("start");
         game_.showMenu("credits", true);
     } else if (action == "rate") {
-        engine::services().rating().openRatingPage();
+        GameServices::openRatingPage();
     } else if (action == "share") {
-        share();
+        GameServices::share();
     } else if (action == "gamemode") {
         data().changeGameMode();
         SoundManager::playMenu();
@@ -415,13 +406,13 @@ AlertData MenuRouter::boostWarning(std::string header, std::string message, std:
 
 void MenuRouter::onPIPsReward(std::function<void()> back) {
     // Readiness is asked again at the tap: the offer may have gone since the panel was built.
-    if (!rewardReady(AdManager::REWARD_PIPS)) return;
+    if (!GameServices::isRewardReady(GameData::REWARD_PIPS)) return;
     std::weak_ptr<const void> life = game_.lifetimeToken();
-    AdManager::showRewardVideo(AdManager::rewardZone(), AdManager::REWARD_PIPS, [this, life, back](bool watched) {
+    GameServices::showRewardVideo(GameData::REWARD_PIPS, [this, life, back](bool watched) {
         if (life.expired() || !watched) return;
-        AdManager::disableReward(AdManager::REWARD_PIPS);
-        data().recordInAppReward(AdManager::REWARD_PIPS, PIPS_VIDEO_REWARD);
-        AnalyticsManager::trackEvent(EVENT_INAPP_REWARD, -1, AdManager::REWARD_PIPS);
+        GameServices::disableReward(GameData::REWARD_PIPS);
+        data().recordInAppReward(GameData::REWARD_PIPS, PIPS_VIDEO_REWARD);
+        AnalyticsManager::trackEvent(EVENT_INAPP_REWARD, -1, GameData::REWARD_PIPS);
         if (panels_.isOpen(menuType("addpips"))) hideMenu("addpips");
         if (back) {
             back();
@@ -432,12 +423,12 @@ void MenuRouter::onPIPsReward(std::function<void()> back) {
 }
 
 void MenuRouter::watchContinueVideo() {
-    if (!rewardReady(AdManager::REWARD_CONTINUE)) return;
+    if (!GameServices::isRewardReady(GameData::REWARD_CONTINUE)) return;
     std::weak_ptr<const void> life = game_.lifetimeToken();
-    AdManager::showRewardVideo(AdManager::rewardZone(), AdManager::REWARD_CONTINUE, [this, life](bool watched) {
+    GameServices::showRewardVideo(GameData::REWARD_CONTINUE, [this, life](bool watched) {
         if (life.expired() || !watched) return;
-        AnalyticsManager::trackEvent(EVENT_INAPP_REWARD, -1, AdManager::REWARD_CONTINUE);
-        AdManager::disableReward(AdManager::REWARD_CONTINUE);
+        AnalyticsManager::trackEvent(EVENT_INAPP_REWARD, -1, GameData::REWARD_CONTINUE);
+        GameServices::disableReward(GameData::REWARD_CONTINUE);
         if (!panels_.isOpen("continue")) return;
         hideMenu("continue");
         game_.retryLastLevel();
@@ -617,15 +608,15 @@ std::unique_ptr<Menu> MenuRouter::buildAlert(const std::string& type, const Show
         auto f = actions(type, showing, [this, type](const std::string& action) {
             if (action == "ratenow") {
                 hideAlert(type);
-                engine::services().rating().openRatingPage();
+                GameServices::openRatingPage();
             } else if (action == "later") {
                 hideAlert(type);
-                engine::services().rating().remindLater();
+                GameServices::ratingLater();
             }
         });
         ButtonHandler never = on([this, type] {
             hideAlert(type);
-            engine::services().rating().neverAsk();
+            GameServices::ratingNever();
         });
         return Menu::make<Rating>(std::move(f), std::vector<ButtonSlot>{ButtonSpec{"NO THANKS", 240}},
                                   std::vector<ButtonHandler>{std::move(never)});
