@@ -15,6 +15,7 @@
 #include "game/Constants.h"
 #include "game/GameServices.h"
 #include "game/Gameboard.h"
+#include "game/Hud.h"
 #include "game/Notification.h"
 #include "game/Timer.h"
 #include "game/core/GameJuggler.h"
@@ -133,11 +134,13 @@ void Game::initGame() {
     installBoardCallbacks();
     spriteBase_.addChild(*gameboard_);
 
+    // The countdown is the controller's; the HUD places it among its texts.
     timer_ = std::make_unique<Timer>(true);
     timer_->setLength(Constants::TIMERSTART);
-    timer_->setTouchable(false);
     installTimerCallbacks();
-    uiswap_.addChild(*timer_);
+    HudOwner& owner = *this;
+    hud_ = std::make_unique<Hud>(owner, Hud::Layers{ui_, uiswap_, bgBase_, alwaysOnTop()});
+    hud_->initUI();
 
     not_ = std::make_unique<Notification>();
     not_->setVisible(false);
@@ -151,6 +154,8 @@ void Game::initGame() {
         if (!life.expired()) showAlert("reward-failed");
     });
     gameboard_->update();
+    // The board gestures join here.
+    hud_->initBG();
 
     ready_ = true;
     engine::Lifecycle& lifecycle = engine::services().lifecycle();
@@ -249,7 +254,7 @@ void Game::loadLevel(int lvl, bool forceUpdate, bool skipTracking) {
     data().CurrentGroupLevelIndex = level->GroupLevelIndex;
     Common::LevelType = rec.color;
     if (!skipTracking) AnalyticsManager::trackEvent(EVENT_GAME_LEVEL, rec.trackIndex, trackLabel(*level));
-    levelLabel_ = hudLabel(*level);
+    hud_->setLevelLabel(hudLabel(*level));
     const bool typeChanged = Common::LevelType != previousType;
     if (typeChanged) {
         redrawBG();
@@ -268,8 +273,8 @@ void Game::loadLevel(int lvl, bool forceUpdate, bool skipTracking) {
     }
 
     const int budget = rec.moves.value_or(0);
-    movesShown_ = budget > 0;
-    if (movesShown_) updateMoves(budget, true);
+    hud_->showMoves(budget > 0);
+    if (budget > 0) updateMoves(budget, true);
 
     if (rec.tutorial) {
         // The tutorial lock hides quit, restart and help until the tutorial was once completed.
@@ -374,8 +379,9 @@ void Game::onTimerWarning(bool on) {
 void Game::updateScore(int points) {
     if (points >= 0) {
         data().updateScore(points);
-        scoreText_ = "PIP " + std::to_string(data().TotalScore);
+        hud_->setScoreText("PIP " + std::to_string(data().TotalScore));
     }
+    hud_->updateLevelScoreDisplay();
 }
 
 void Game::updateBank(int points) { data().updateBank(points); }
@@ -389,8 +395,9 @@ void Game::updateRank(int points) {
 }
 
 void Game::updateMoves(int moves, bool reset) {
-    if (moves == 0 || !movesShown_) return;
+    if (moves == 0 || !hud_->movesShown()) return;
     data().updateMoves(moves, reset);
+    hud_->setMovesText(std::to_string(data().TotalMoves), 0xFFFFFF);
     if (reset) return;
     if (data().TotalMoves == 0 && tutorialPending()) {
         // The tutorial then has the player add a move, which gives touch back.
@@ -400,7 +407,13 @@ void Game::updateMoves(int moves, bool reset) {
     }
 }
 
-std::string Game::movesText() const { return movesShown_ ? std::to_string(data().TotalMoves) : std::string(); }
+std::string Game::movesText() const { return hud_->movesShown() ? hud_->txt_moves->text() : std::string(); }
+
+bool Game::movesShown() const { return hud_->movesShown(); }
+
+std::string Game::levelLabel() const { return hud_->txt_lvl->text(); }
+
+std::string Game::scoreText() const { return hud_->txt_score->text(); }
 
 // ---------------------------------------------------------------- achievements and the banner
 
@@ -599,6 +612,7 @@ void Game::hideAlertQueued(const std::string& type) { router_.hideAlertQueued(ty
 void Game::hideAllAlerts() { router_.hideAllAlerts(); }
 
 void Game::showPlayScene(bool shown) {
+    if (hud_ && hud_->logo) hud_->logo->setVisible(shown);
     spriteBase_.setVisible(shown);
     ui_.setVisible(shown);
     uiswap_.setVisible(shown);
@@ -612,21 +626,23 @@ void Game::syncFlags() {
 
 // ---------------------------------------------------------------- the HUD's part
 
-void Game::updatePowerUps(bool resetTimerPowerUp, const std::string&) {
-    if (resetTimerPowerUp) alreadyUsedTimerBoost_ = false;
+void Game::updatePowerUps(bool resetTimerPowerUp, const std::string& showReminder) {
+    if (hud_) hud_->updatePowerUps(resetTimerPowerUp, showReminder);
 }
 
-bool Game::checkShowAddBoostsWarning() const {
-    if (experiment(12)) return data().checkForEmptyPaidPowerUp();
-    if (experiment(5)) return data().ShowAddBoostsReminder && data().checkForEmptyPaidPowerUp();
-    return false;
+bool Game::checkShowAddBoostsWarning() const { return Hud::checkShowAddBoostsWarning(); }
+
+void Game::redrawBG() {
+    if (hud_) hud_->redrawBG();
 }
 
-void Game::redrawBG() {}
+void Game::redrawUIButtons() {
+    if (hud_) hud_->redrawUIButtons();
+}
 
-void Game::hideMenuItems(bool, bool, bool, bool, bool) {}
-
-void Game::redrawUIButtons() {}
+void Game::hideMenuItems(bool quit, bool pause, bool restart, bool swapui, bool help) {
+    if (hud_) hud_->hideMenuItems(quit, pause, restart, swapui, help);
+}
 
 // ---------------------------------------------------------------- hints, board position, restrained mode
 

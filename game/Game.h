@@ -10,6 +10,7 @@
 #include "engine/app/OwnerScope.h"
 #include "engine/display/Container.h"
 #include "engine/ui/PanelStack.h"
+#include "game/HudOwner.h"
 #include "game/MenuRouter.h"
 #include "game/data/AchievementDefinition.h"
 #include "game/data/LevelRecord.h"
@@ -23,6 +24,7 @@ class DeletionQueue;
 namespace quiblo {
 
 class Gameboard;
+class Hud;
 class Level;
 class Notification;
 class Timer;
@@ -43,7 +45,7 @@ class Timer;
 // the app's lifecycle itself: deactivation saves the player data and pauses,
 // activation resumes; the start-up may also call pause and resume directly
 // (both are safe to repeat).
-class Game : public engine::Container {
+class Game : public engine::Container, private HudOwner {
 public:
     explicit Game(engine::App& app);
     ~Game() override;
@@ -132,6 +134,7 @@ public:
     bool isInitialised() const { return gameboard_ != nullptr; }
     Gameboard& gameboard() const { return *gameboard_; }
     Timer& timer() const;
+    Hud& hud() const { return *hud_; }
     Notification& notification() const { return *not_; }
     engine::PanelStack& panels() { return panels_; }
     const engine::PanelStack& panels() const { return panels_; }
@@ -143,12 +146,11 @@ public:
     const Level* currentLevel() const;
     // What the HUD shows: the level label, the score text and the moves text
     // (empty while the moves are hidden).
-    const std::string& levelLabel() const { return levelLabel_; }
-    const std::string& scoreText() const { return scoreText_; }
+    std::string levelLabel() const;
+    std::string scoreText() const;
     std::string movesText() const;
-    bool movesShown() const { return movesShown_; }
+    bool movesShown() const;
     bool isHideAll() const { return !hideAllMenus_.empty(); }
-    bool alreadyUsedTimerBoost() const { return alreadyUsedTimerBoost_; }
 
     // The seven layers of the scene, bottom to top.
     engine::Container& bgBase() { return bgBase_; }
@@ -173,6 +175,13 @@ private:
     void onTimerExpired();
     void onTimerWarning(bool on);
 
+    // What the HUD asks of its owner.
+    void hudShowAlert(const std::string& type) override { showAlert(type); }
+    void hudPause() override { pause(); }
+    void hudUpdateMoves(int moves) override { updateMoves(moves); }
+    Gameboard* hudGameboard() override { return gameboard_.get(); }
+    Timer* hudTimer() override { return timer_.get(); }
+
     bool tutorialPending() const;
     bool experiment(int id) const;
     // The label of a level as the analytics events carry it: group + "-" + (level index + 1).
@@ -195,15 +204,13 @@ private:
 
     std::unique_ptr<Gameboard> gameboard_;
     std::unique_ptr<Timer> timer_;
+    // After the board and the timer it lends them, so it goes first.
+    std::unique_ptr<Hud> hud_;
     std::unique_ptr<Notification> not_;
     std::function<void()> _notCallback;
     // Types of the open menus that hid the play scene.
     std::vector<std::string> hideAllMenus_;
 
-    std::string levelLabel_;
-    std::string scoreText_ = "PIP ";
-    bool movesShown_ = false;
-    bool alreadyUsedTimerBoost_ = false;
     // Set by winner and levelError inside loadNextLevel: play does not go on.
     bool playEnded_ = false;
 

@@ -1,6 +1,7 @@
 // The flow's transitions, a row each: what the player does on each screen and where it leads.
 #include "FlowTestSupport.h"
 
+#include "game/Hud.h"
 #include "game/manager/SoundManager.h"
 
 namespace quiblo::testing {
@@ -27,12 +28,11 @@ protected:
         };
         launch(o);
     }
-    // What the HUD's quit, restart and help buttons do: music and countdown wait behind the question.
+    // The HUD's quit, restart or help button.
     void confirmFromHud(const std::string& type) {
-        SoundManager::pauseAll();
-        game->showAlert(type);
-        game->timer().pause();
-        frames(1);
+        Hud& hud = game->hud();
+        GameButton& b = type == "quit-confirm" ? *hud.btn_quit : type == "restart-confirm" ? *hud.btn_restart : *hud.btn_help;
+        tapAt(centreOf(b));
     }
     void loseToTheCountdown() { frames(4, 1.0); }
     void expectPlaying(int grp, int lvl) {
@@ -221,8 +221,7 @@ TEST_F(Transitions, HelpConfirmedReplaysTheTutorial) {
 TEST_F(Transitions, PauseAndResume) {
     launch();
     press("NEW GAME");
-    game->pause();
-    frames(1);
+    tapAt(centreOf(*game->hud().btn_pause));
     EXPECT_EQ(openTypes(), (Types{"paused"}));
     EXPECT_TRUE(Common::isPaused);
     EXPECT_TRUE(SoundManager::isPaused());
