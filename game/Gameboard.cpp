@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
+#include "engine/core/Log.h"
 #include "engine/input/TouchEvent.h"
 #include "engine/services/Services.h"
 #include "game/Common.h"
@@ -37,6 +39,7 @@ int sortKey(const TileObject& t) {
 Gameboard::Gameboard() = default;
 
 Gameboard::~Gameboard() {
+    events_.discard();
     // Layers return their tiles to the pool; the containers only point at them.
     selected_ = nullptr;
     highlighted_.clear();
@@ -45,6 +48,7 @@ Gameboard::~Gameboard() {
 }
 
 void Gameboard::init() {
+    if (initialised()) return;
     index_.clear();
     highlighted_.clear();
     selected_ = nullptr;
@@ -59,12 +63,57 @@ void Gameboard::init() {
     enableTouch();
 }
 
-void Gameboard::setCallback(const std::string& name, Callback fn) { callbacks_[name] = std::move(fn); }
-
-void Gameboard::raise(const std::string& name, const CallbackArg& arg) {
-    auto it = callbacks_.find(name);
-    if (it != callbacks_.end() && it->second) it->second(arg);
+std::optional<BoardEvent> Gameboard::eventNamed(const std::string& name) {
+    static const std::pair<const char*, BoardEvent> kNames[] = {
+        {"score", BoardEvent::Score},           {"layerremoved", BoardEvent::LayerRemoved},
+        {"groupremoved", BoardEvent::GroupRemoved}, {"layerstuck", BoardEvent::LayerStuck},
+        {"touch", BoardEvent::Touch},           {"badtouch", BoardEvent::BadTouch},
+    };
+    for (const auto& [n, e] : kNames) {
+        if (name == n) return e;
+    }
+    return std::nullopt;
 }
+
+void Gameboard::setCallback(const std::string& name, Callback fn) {
+    const std::optional<BoardEvent> e = eventNamed(name);
+    if (!e) {
+        // A misspelt name would otherwise never be called, silently.
+        engine::log("Gameboard: no callback named \"" + name + "\"");
+        return;
+    }
+    events_.setHandler(*e, std::move(fn));
+}
+
+namespace {
+
+Callback noArgument(std::function<void()> fn) {
+    if (!fn) return nullptr;
+    return [fn = std::move(fn)](const CallbackArg&) { fn(); };
+}
+
+}  // namespace
+
+void Gameboard::onScore(std::function<void(int)> fn) {
+    if (!fn) return events_.setHandler(BoardEvent::Score, nullptr);
+    events_.setHandler(BoardEvent::Score, [fn = std::move(fn)](const CallbackArg& a) {
+        const int* v = std::get_if<int>(&a);
+        fn(v != nullptr ? *v : 0);
+    });
+}
+
+void Gameboard::onLayerStuck(std::function<void(const std::string&)> fn) {
+    if (!fn) return events_.setHandler(BoardEvent::LayerStuck, nullptr);
+    events_.setHandler(BoardEvent::LayerStuck, [fn = std::move(fn)](const CallbackArg& a) {
+        const std::string* v = std::get_if<std::string>(&a);
+        fn(v != nullptr ? *v : std::string());
+    });
+}
+
+void Gameboard::onLayerRemoved(std::function<void()> fn) { events_.setHandler(BoardEvent::LayerRemoved, noArgument(std::move(fn))); }
+void Gameboard::onGroupRemoved(std::function<void()> fn) { events_.setHandler(BoardEvent::GroupRemoved, noArgument(std::move(fn))); }
+void Gameboard::onTouch(std::function<void()> fn) { events_.setHandler(BoardEvent::Touch, noArgument(std::move(fn))); }
+void Gameboard::onBadTouch(std::function<void()> fn) { events_.setHandler(BoardEvent::BadTouch, noArgument(std::move(fn))); }
 
 void Gameboard::enableTouch() {
     if (touchListener_ || tilesBase_ == nullptr) return;
@@ -83,11 +132,13 @@ bool Gameboard::puzzleMode() const { return Common::Data != nullptr && Common::D
 // The stack
 
 void Gameboard::loadLevelGroup(int group, int fromLevel) {
+    if (!initialised()) return;
     // A restart from the game-over menu does not reset the board: no selection
     // of the old stack may survive into the new one.
     resetSelection();
     index_.clear();
     layers_.clear();
+    ++stackEdits_;
     groupQueue_.clear();
     if (Common::Data != nullptr) {
         for (const Level* level : Common::Data->getTimedGroup(group)) {
@@ -107,6 +158,8 @@ void Gameboard::loadLevelGroup(int group, int fromLevel) {
 }
 
 void Gameboard::addLayer(const Level& level) {
+    if (!initialised()) return;
+    ++stackEdits_;
     layerCounter_ += 1;
     static const LevelRecord kEmpty{};
     layers_.push_back(std::make_unique<LayerObject>(level.LevelData ? *level.LevelData : kEmpty, layerCounter_));
@@ -117,7 +170,9 @@ LayerObject* Gameboard::getTopLayer() const { return layers_.empty() ? nullptr :
 int Gameboard::topLayerIndex() const { return layers_.empty() ? -1 : layers_.front()->depth(); }
 
 TileObject* Gameboard::getTileAt(int ordX, int ordY, int depth) const {
-    auto it = index_.find(key(ordX, ordY, depth == -1 ? layerCounter_ : depth));
+    if (depth == -1) depth = layerCounter_;
+    if (!indexable(ordX, ordY, depth)) return nullptr;
+    auto it = index_.find(key(ordX, ordY, depth));
     return it == index_.end() ? nullptr : it->second;
 }
 
@@ -127,17 +182,20 @@ std::optional<engine::Rect> Gameboard::getTopLayersBounds() const {
 }
 
 void Gameboard::resetPosition() {
+    if (!initialised()) return;
     const auto c = Constants::GAMEAREA.center();
     setPosition(static_cast<float>(c.x), static_cast<float>(c.y));
 }
 
 void Gameboard::reset() {
+    if (!initialised()) return;
     resetSelection();
     disableTouch();
     index_.clear();
     layers_.clear();
     if (tilesBase_ != nullptr) removeChild(*tilesBase_);
     tilesBase_ = bottom_ = top_ = nullptr;
+    bottomDrawn_.clear();
     layerCounter_ = -1;
     groupQueue_.clear();
     init();
@@ -151,6 +209,7 @@ void Gameboard::clear() {
 }
 
 void Gameboard::resetCurrentLayer() {
+    if (!initialised()) return;
     resetSelection();
     LayerObject* layer = getTopLayer();
     if (layer == nullptr) return;
@@ -160,13 +219,14 @@ void Gameboard::resetCurrentLayer() {
 }
 
 void Gameboard::addMoreTiles() {
+    if (!initialised()) return;
     resetSelection();
     if (LayerObject* layer = getTopLayer()) layer->addMoreTiles();
     update();
 }
 
 void Gameboard::clearTopTutorialLayer() {
-    if (layers_.empty() || !layers_.front()->isTutorial()) return;
+    if (!initialised() || layers_.empty() || !layers_.front()->isTutorial()) return;
     resetSelection();
     dropLayer(0);
     update(true);
@@ -175,14 +235,21 @@ void Gameboard::clearTopTutorialLayer() {
 void Gameboard::dropLayer(std::size_t index) {
     LayerObject& layer = *layers_[index];
     for (const auto& tile : layer.tiles()) {
+        if (!indexable(tile->ord().x, tile->ord().y, layer.depth())) continue;
         auto it = index_.find(key(tile->ord().x, tile->ord().y, layer.depth()));
         if (it != index_.end() && it->second == tile.get()) index_.erase(it);
     }
     layers_.erase(layers_.begin() + static_cast<std::ptrdiff_t>(index));
+    ++stackEdits_;
 }
 
 // ---------------------------------------------------------------------------
 // Drawing
+
+bool Gameboard::indexable(int x, int y, int depth) {
+    auto fits = [](int v) { return v >= INT16_MIN && v <= INT16_MAX; };
+    return fits(x) && fits(y) && depth >= 0 && depth <= INT16_MAX;
+}
 
 uint64_t Gameboard::key(int x, int y, int depth) {
     return (static_cast<uint64_t>(static_cast<uint16_t>(x)) << 32) |
@@ -190,17 +257,12 @@ uint64_t Gameboard::key(int x, int y, int depth) {
 }
 
 void Gameboard::update(bool forceRedraw) {
-    if (tilesBase_ == nullptr) return;
+    if (!initialised()) return;
     drawLayers(forceRedraw);
     updateLayerAvailable(true);
 }
 
-void Gameboard::drawLayers(bool forceRedraw) {
-    index_.clear();
-    bottom_->unflatten();
-    bottom_->removeChildren();
-    top_->removeChildren();
-
+void Gameboard::placeLayers() {
     const double tileH = Constants::TILERECT.height;
     placement_.assign(layers_.size(), Placement{});
     for (std::size_t i = 0; i < layers_.size(); ++i) {
@@ -219,17 +281,86 @@ void Gameboard::drawLayers(bool forceRedraw) {
         p.offsetY = (i == 0 ? 0 : placement_[i - 1].offsetY) + tileH * p.scale * step;
         p.offsetX = 0;
     }
+}
+
+std::vector<uint64_t> Gameboard::bottomFingerprint() const {
+    auto bits = [](double d) {
+        uint64_t u = 0;
+        static_assert(sizeof u == sizeof d);
+        std::memcpy(&u, &d, sizeof u);
+        return u;
+    };
+    std::vector<uint64_t> f;
+    f.push_back(stackEdits_);
+    // A tile's face comes from the level type and its depth; its place from the tile rectangle.
+    f.push_back(static_cast<uint64_t>(static_cast<int64_t>(Common::LevelType)));
+    for (double d : {Constants::TILERECT.x, Constants::TILERECT.y, Constants::TILERECT.width,
+                     Constants::TILERECT.height}) {
+        f.push_back(bits(d));
+    }
+    for (std::size_t n = 1; n < layers_.size(); ++n) {
+        const LayerObject& layer = *layers_[n];
+        f.push_back(reinterpret_cast<uintptr_t>(&layer));
+        f.push_back(static_cast<uint64_t>(n));
+        f.push_back(bits(placement_[n].scale));
+        f.push_back(bits(placement_[n].offsetX));
+        f.push_back(bits(placement_[n].offsetY));
+        f.push_back(static_cast<uint64_t>(layer.tileCount()));
+        for (const auto& tile : layer.tiles()) {
+            const GridPoint o = tile->ord();
+            f.push_back(reinterpret_cast<uintptr_t>(tile.get()));
+            f.push_back((static_cast<uint64_t>(static_cast<uint32_t>(o.x)) << 32) | static_cast<uint32_t>(o.y));
+            f.push_back((static_cast<uint64_t>(static_cast<uint32_t>(tile->value())) << 1) | (tile->isBrick() ? 1 : 0));
+        }
+    }
+    return f;
+}
+
+void Gameboard::drawLayers(bool forceRedraw) {
+    index_.clear();
+    placeLayers();
+    for (std::size_t n = layers_.size(); n-- > 0;) {
+        auto& tiles = layers_[n]->tiles();
+        std::stable_sort(tiles.begin(), tiles.end(),
+                         [](const auto& a, const auto& b) { return sortKey(*a) < sortKey(*b); });
+    }
+
+    // The tiles below the top layer never change during play, and drawing them
+    // into their cached picture is the most expensive thing the board does
+    // (well over 100 ms for a heavy stack without a GPU): it is done again only
+    // when what they show changed (a layer dropped or added, a new colour).
+    std::vector<uint64_t> fingerprint = bottomFingerprint();
+    std::size_t bottomTiles = 0;
+    for (std::size_t n = 1; n < layers_.size(); ++n) bottomTiles += layers_[n]->tiles().size();
+    // A tile that left its container (pooled from outside the board) also means a new drawing.
+    const bool bottomChanged = !bottom_->isFlattened() || fingerprint != bottomDrawn_ ||
+                               static_cast<std::size_t>(bottom_->numChildren()) != bottomTiles;
+    if (bottomChanged) {
+        bottom_->unflatten();
+        bottom_->removeChildren();
+    }
+    top_->removeChildren();
 
     // Bottom layer first, so deeper tiles sit behind shallower ones; within a
     // layer, tiles further down the screen cover those behind them.
     for (std::size_t n = layers_.size(); n-- > 0;) {
         auto& tiles = layers_[n]->tiles();
-        std::stable_sort(tiles.begin(), tiles.end(),
-                         [](const auto& a, const auto& b) { return sortKey(*a) < sortKey(*b); });
-        for (const auto& tile : tiles) drawTile(*tile, placement_[n], static_cast<int>(n), forceRedraw);
+        const int depth = static_cast<int>(n);
+        if (n > 0 && !bottomChanged) {
+            for (const auto& tile : tiles) indexTile(*tile, depth);
+            continue;
+        }
+        for (const auto& tile : tiles) drawTile(*tile, placement_[n], depth, forceRedraw);
     }
-    // The tiles below the top layer never change during play: one cached drawing.
-    bottom_->flatten();
+    if (bottomChanged) {
+        bottom_->flatten();
+        bottomDrawn_ = std::move(fingerprint);
+        ++bottomRedraws_;
+    }
+}
+
+void Gameboard::indexTile(TileObject& tile, int depth) {
+    if (indexable(tile.ord().x, tile.ord().y, depth)) index_[key(tile.ord().x, tile.ord().y, depth)] = &tile;
 }
 
 void Gameboard::drawTile(TileObject& tile, const Placement& placement, int depth, bool forceRedraw) {
@@ -242,7 +373,7 @@ void Gameboard::drawTile(TileObject& tile, const Placement& placement, int depth
     const double y = iso.y * (fh / 2 + Constants::TILERECT.y / 4 * scale) + placement.offsetY;
     if (forceRedraw) tile.redraw();
     tile.setTilerect(GameRect(-fw / 2, -fh / 2, fw, fh));
-    index_[key(tile.ord().x, tile.ord().y, depth)] = &tile;
+    indexTile(tile, depth);
 
     if (depth != 0) {
         tile.setPosition(static_cast<float>(x), static_cast<float>(y));
@@ -274,6 +405,7 @@ void Gameboard::drawTile(TileObject& tile, const Placement& placement, int depth
 // Collapse
 
 void Gameboard::collapse() {
+    if (!initialised()) return;
     LayerObject* layer = getTopLayer();
     if (layer != nullptr && layer->tileCount() > 0) {
         std::map<std::pair<int, int>, TileObject*> cells;
@@ -340,7 +472,8 @@ void Gameboard::collapse() {
 // Taps
 
 void Gameboard::onTileTouch(engine::TouchEvent& event) {
-    if (tilesBase_ == nullptr) return;
+    if (!initialised()) return;
+    auto events = delivery();
     if (const engine::Touch* began = event.getTouch(*tilesBase_, engine::TouchPhase::Began)) {
         touchBegan(began->global);
     }
@@ -352,12 +485,14 @@ void Gameboard::onTileTouch(engine::TouchEvent& event) {
 }
 
 void Gameboard::touchBegan(engine::Point stagePos) {
+    if (!initialised()) return;
     touchStart_ = stagePos;
     touchMaxDist_ = {0, 0};
     possibleTap_ = true;
 }
 
 void Gameboard::touchMoved(engine::Point stagePos, int movingTouches) {
+    if (!initialised()) return;
     if (movingTouches > 1) {
         possibleTap_ = false;
         return;
@@ -367,18 +502,21 @@ void Gameboard::touchMoved(engine::Point stagePos, int movingTouches) {
 }
 
 void Gameboard::touchEnded(engine::Point stagePos) {
-    raise("touch");
+    if (!initialised()) return;
+    auto events = delivery();
+    post(BoardEvent::Touch);
     const double limitX = Constants::TILERECT.width / 4 * scaleX();
     const double limitY = Constants::TILERECT.height / 4 * scaleY();
     // A drag pans the board (the owner's business) and is no tap.
     if (touchMaxDist_.x > limitX || touchMaxDist_.y > limitY) possibleTap_ = false;
     if (!possibleTap_) return;
     possibleTap_ = false;
-    if (top_ == nullptr) return;
     tapAt(top_->globalToLocal(stagePos));
 }
 
 void Gameboard::tapAt(engine::Point p) {
+    if (!initialised()) return;
+    auto events = delivery();
     TileObject* tile = findTileByBasePoint(p);
     if (tile == nullptr || !tile->available() || tile->animating()) return;
     addSelection(*tile);
@@ -398,6 +536,8 @@ TileObject* Gameboard::findTileByBasePoint(engine::Point p) const {
 // Selection
 
 void Gameboard::addSelection(TileObject& t) {
+    if (!initialised()) return;
+    auto events = delivery();
     if (&t == selected_) {
         resetHighlight();
         updateLayerAvailable();
@@ -412,7 +552,7 @@ void Gameboard::addSelection(TileObject& t) {
     } else {
         updateLayerAvailable();
         t.badTouch();
-        raise("badtouch");
+        post(BoardEvent::BadTouch);
     }
     if (selected_ != nullptr && static_cast<int>(highlighted_.size()) + 1 == selected_->value()) removeSelection();
 }
@@ -459,6 +599,7 @@ void Gameboard::updateLayerAvailable(bool wholeStack) {
 TileObject* Gameboard::getAdjTileRef(const TileObject& t, TileOffset offset, bool usableOnly) const {
     if (t.layer() == nullptr) return nullptr;
     const GridPoint o = t.ord();
+    if (!indexable(o.x + offset.dx, o.y + offset.dy, t.layer()->depth())) return nullptr;
     auto it = index_.find(key(o.x + offset.dx, o.y + offset.dy, t.layer()->depth()));
     if (it == index_.end()) return nullptr;
     TileObject* found = it->second;
@@ -504,7 +645,7 @@ bool Gameboard::highlightAvailTiles(TileObject& s) {
 void Gameboard::removeTile(TileObject& t) {
     if (t.selected()) selectTile(t, true);
     if (&t == selected_) selected_ = nullptr;
-    if (t.layer() != nullptr) {
+    if (t.layer() != nullptr && indexable(t.ord().x, t.ord().y, t.layer()->depth())) {
         auto it = index_.find(key(t.ord().x, t.ord().y, t.layer()->depth()));
         if (it != index_.end() && it->second == &t) index_.erase(it);
     }
@@ -521,7 +662,8 @@ bool Gameboard::checkForRefill(double rate, LayerObject& layer, int limit) {
 }
 
 void Gameboard::removeSelection() {
-    if (selected_ == nullptr) return;
+    if (!initialised() || selected_ == nullptr) return;
+    auto events = delivery();
     TileObject& s = *selected_;
     int same = 0;
     int comboMax = 0;
@@ -566,7 +708,7 @@ void Gameboard::removeSelection() {
     // Only the first group's opening levels point the player at a boost.
     if (Common::Data != nullptr && Common::Data->CurrentGroupIndex == 1 && Common::Data->CurrentGroupLevelIndex < 8 &&
         top != nullptr && top->tileCount() > 0 && checkLayerStuck(*top)) {
-        raise("layerstuck", std::string(top->tileCount() == 1 ? "addtiles" : "collapse"));
+        post(BoardEvent::LayerStuck, std::string(top->tileCount() == 1 ? "addtiles" : "collapse"));
     }
 
     bool dropped = false;
@@ -587,10 +729,10 @@ void Gameboard::removeSelection() {
             groupQueue_.pop_front();
         }
         update(dropped);
-        raise(dropped ? "layerremoved" : "groupremoved");
+        post(dropped ? BoardEvent::LayerRemoved : BoardEvent::GroupRemoved);
     } else {
         updateLayerAvailable();
-        raise("groupremoved");
+        post(BoardEvent::GroupRemoved);
     }
 }
 
@@ -626,6 +768,7 @@ bool Gameboard::checkLayerEmpty(const LayerObject& layer) { return layer.tileCou
 // Scoring
 
 int Gameboard::scoreTile(const TileObject& tile, bool record) {
+    auto events = delivery();
     const int score = tile.tileBonus > 0 ? tile.value() * (tile.tileBonus + 1) : tile.value();
     if (record) recordScore(score);
     return score;
@@ -639,9 +782,13 @@ int32_t Gameboard::groupScore(int selectedValue, const std::vector<int>& tileSco
 }
 
 void Gameboard::scoreCombos(const TileObject& selected, const std::vector<int>& tileScores, int same, int comboMax) {
+    auto events = delivery();
     recordScore(groupScore(selected.value(), tileScores, same, comboMax));
 }
 
-void Gameboard::recordScore(int score) { raise("score", score); }
+void Gameboard::recordScore(int score) {
+    if (!initialised()) return;
+    post(BoardEvent::Score, score);
+}
 
 }  // namespace quiblo

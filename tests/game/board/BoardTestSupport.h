@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Stage.h"
+#include "engine/input/TouchProcessor.h"
 #include "engine/random/ScriptedRandom.h"
 #include "engine/random/SeededRandom.h"
 #include "engine/services/Services.h"
@@ -64,9 +66,14 @@ inline Level levelOf(const LevelRecord& record) {
 
 // Null services with a virtual clock and a seeded random source, the phone
 // layout's scale factors (TILERECT 144 x 72), a fresh pool of 100 tiles.
+// The board sits on a 960 x 640 stage at the centre of the game area, scale 1,
+// and tap() is a finger down and up at a tile's drawn centre through the touch
+// processor, so a tap reaches a tile only where the player's would.
 class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        playStage = std::make_unique<engine::Stage>(960, 640);
+        touches = std::make_unique<engine::TouchProcessor>(playStage.get());
         engine::Services::installNull();
         clock = &engine::services().setClock(std::make_unique<engine::VirtualClock>());
         engine::services().setRandom(std::make_unique<engine::SeededRandom>(1));
@@ -77,6 +84,8 @@ protected:
 
     void TearDown() override {
         board.reset();
+        touches.reset();
+        playStage.reset();
         GameJuggler::get().purge();
         TilePool::shutdown();
         Common::shutdown();
@@ -90,15 +99,19 @@ protected:
 
     void advance(double seconds) { GameJuggler::get().advanceTime(seconds); }
 
-    // A board holding the given layers (top first), drawn.
+    // A board holding the given layers (top first), drawn, on the stage. Events
+    // are recorded as "name" or "name argument"; "touch" only when recordTouches.
     Gameboard& makeBoard(const std::vector<LevelRecord>& layers) {
         board = std::make_unique<Gameboard>();
         board->init();
         for (const auto& r : layers) board->addLayer(levelOf(r));
         board->update(true);
+        playStage->addChild(*board);
+        board->resetPosition();
         events.clear();
         for (const char* name : {"score", "layerremoved", "groupremoved", "layerstuck", "touch", "badtouch"}) {
             board->setCallback(name, [this, n = std::string(name)](const CallbackArg& arg) {
+                if (n == "touch" && !recordTouches) return;
                 std::string e = n;
                 if (const int* v = std::get_if<int>(&arg)) e += " " + std::to_string(*v);
                 if (const std::string* s = std::get_if<std::string>(&arg)) e += " " + *s;
@@ -108,17 +121,34 @@ protected:
         return *board;
     }
 
+    // Where the top-layer tile at (x, y) is drawn, in stage points.
+    engine::Point drawnCentre(int x, int y) { return tileAt(x, y).localToGlobal({0, 0}); }
+
+    // A finger down and up, without moving, at stage point p.
+    void tapStage(engine::Point p) {
+        touches->touchBegin(0, p.x, p.y);
+        touches->advanceTime(0.016);
+        touches->touchEnd(0, p.x, p.y);
+        touches->advanceTime(0.016);
+    }
+
     TileObject& tileAt(int x, int y) {
         TileObject* t = board->getTileAt(x, y, 0);
         EXPECT_NE(t, nullptr) << "no tile at (" << x << ", " << y << ")";
         return *t;
     }
 
-    void tap(int x, int y) { board->addSelection(tileAt(x, y)); }
+    // A tap at the drawn centre of the top-layer tile at (x, y).
+    void tap(int x, int y) { tapStage(drawnCentre(x, y)); }
+    // The rule alone, without the hit test: for the few cases where that is the point.
+    void select(int x, int y) { board->addSelection(tileAt(x, y)); }
 
     engine::VirtualClock* clock = nullptr;
+    std::unique_ptr<engine::Stage> playStage;
+    std::unique_ptr<engine::TouchProcessor> touches;
     std::unique_ptr<Gameboard> board;
     std::vector<std::string> events;
+    bool recordTouches = false;
 };
 
 }  // namespace quiblo::testing

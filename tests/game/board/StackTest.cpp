@@ -1,5 +1,6 @@
 // Stacking and drawing: layer scales and offsets, tile positions, draw order, fly-in, windows, resets.
 #include <cmath>
+#include <functional>
 
 #include "engine/display/Stage.h"
 #include "engine/render/CountingBackend.h"
@@ -197,12 +198,71 @@ TEST_F(StackTest, ResetPositionCentresOnTheGameArea) {
 
 TEST_F(StackTest, OneFrameDrawsTheFlattenedBottomAsOneQuad) {
     makeBoard({sizedLayer(2), sizedLayer(2), sizedLayer(3)});
-    engine::Stage stage(960, 640);
-    stage.addChild(*board);
     engine::CountingBackend backend;
-    backend.render(stage);
+    backend.render(*playStage);
     EXPECT_LE(backend.lastFrameStats().drawCalls, 8);
-    stage.removeChild(*board);
+}
+
+// Drawing the lower layers into their cached picture is the board's most
+// expensive step without a GPU; only a change to those layers may cost it.
+TEST_F(StackTest, TheLowerLayersAreDrawnAgainOnlyWhenTheyChange) {
+    LevelRecord top = testing::layerFromText({"1 1 1", "1 1 1", "1 1 1"});
+    top.refillRate = 1;
+    LevelRecord tutorial = testing::layerFromText({"1"});
+    tutorial.tutorial = true;
+    tutorial.tutorialTiles = {{0, 0, 1, false}};
+    makeBoard({top, sizedLayer(2), tutorial, sizedLayer(2), sizedLayer(3)});
+    engine::CountingBackend backend;
+    backend.render(*playStage);
+    ASSERT_EQ(backend.texturesRendered(), 1);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int drawings;  // cached pictures made by the next frame
+    };
+    const std::vector<Step> steps = {
+        {"update", [&] { board->update(); }, 0},
+        {"update(true)", [&] { board->update(true); }, 0},
+        {"collapse", [&] { board->collapse(); }, 0},
+        {"add tiles", [&] { board->addMoreTiles(); }, 0},
+        {"retry", [&] { board->resetCurrentLayer(); board->update(true); }, 0},
+        {"a clear with a refill", [&] { tap(0, 0); }, 0},
+        {"another clear", [&] { tap(1, 0); }, 0},
+        {"a selection", [&] { tap(0, 1); }, 0},
+        {"a new colour", [&] { Common::LevelType = Common::LEVELTYPE_BLUE; board->update(true); }, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = backend.texturesRendered();
+        const int redrawsBefore = board->bottomRedraws();
+        step.act();
+        backend.render(*playStage);
+        backend.render(*playStage);
+        EXPECT_EQ(backend.texturesRendered() - before, step.drawings);
+        EXPECT_EQ(board->bottomRedraws() - redrawsBefore, step.drawings);
+    }
+}
+
+TEST_F(StackTest, DroppingALayerDrawsTheLowerLayersOnceMore) {
+    LevelRecord tutorial = testing::layerFromText({"1"});
+    tutorial.tutorial = true;
+    tutorial.tutorialTiles = {{0, 0, 1, false}};
+    makeBoard({testing::layerFromText({"1"}), tutorial, sizedLayer(2), sizedLayer(3)});
+    engine::CountingBackend backend;
+    backend.render(*playStage);
+    int drawn = backend.texturesRendered();
+    tap(0, 0);  // the top layer's last tile
+    ASSERT_EQ(events, (std::vector<std::string>{"score 1", "layerremoved"}));
+    backend.render(*playStage);
+    backend.render(*playStage);
+    EXPECT_EQ(backend.texturesRendered() - drawn, 1);
+    drawn = backend.texturesRendered();
+    board->clearTopTutorialLayer();
+    backend.render(*playStage);
+    backend.render(*playStage);
+    EXPECT_EQ(backend.texturesRendered() - drawn, 1);
+    EXPECT_EQ(board->layers().size(), 2u);
 }
 
 }  // namespace
