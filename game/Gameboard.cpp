@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/input/TouchEvent.h"
@@ -25,6 +26,9 @@ constexpr double kShrink = 0.9;
 constexpr double kStep = 0.4;
 constexpr double kFlyInSeconds = 0.5;
 constexpr int kMaxLayersExamined = 100;
+// Stage points of tile faces drawn into layer pictures per frame, beyond the
+// first picture: about 20 ms of SDL's software renderer at 1280 x 720.
+constexpr double kPictureBudget = 1.5e6;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
@@ -40,6 +44,7 @@ Gameboard::Gameboard() = default;
 
 Gameboard::~Gameboard() {
     events_.discard();
+    stopDrawingLater();
     // Layers return their tiles to the pool; the containers only point at them.
     selected_ = nullptr;
     highlighted_.clear();
@@ -137,8 +142,8 @@ void Gameboard::loadLevelGroup(int group, int fromLevel) {
     // of the old stack may survive into the new one.
     resetSelection();
     index_.clear();
+    forgetViews();
     layers_.clear();
-    ++stackEdits_;
     groupQueue_.clear();
     if (Common::Data != nullptr) {
         for (const Level* level : Common::Data->getTimedGroup(group)) {
@@ -159,7 +164,6 @@ void Gameboard::loadLevelGroup(int group, int fromLevel) {
 
 void Gameboard::addLayer(const Level& level) {
     if (!initialised()) return;
-    ++stackEdits_;
     layerCounter_ += 1;
     static const LevelRecord kEmpty{};
     layers_.push_back(std::make_unique<LayerObject>(level.LevelData ? *level.LevelData : kEmpty, layerCounter_));
@@ -191,11 +195,11 @@ void Gameboard::reset() {
     if (!initialised()) return;
     resetSelection();
     disableTouch();
+    forgetViews();
     index_.clear();
     layers_.clear();
     if (tilesBase_ != nullptr) removeChild(*tilesBase_);
     tilesBase_ = bottom_ = top_ = nullptr;
-    bottomDrawn_.clear();
     layerCounter_ = -1;
     groupQueue_.clear();
     init();
@@ -239,8 +243,8 @@ void Gameboard::dropLayer(std::size_t index) {
         auto it = index_.find(key(tile->ord().x, tile->ord().y, layer.depth()));
         if (it != index_.end() && it->second == tile.get()) index_.erase(it);
     }
+    forgetView(layer);
     layers_.erase(layers_.begin() + static_cast<std::ptrdiff_t>(index));
-    ++stackEdits_;
 }
 
 // ---------------------------------------------------------------------------
@@ -283,35 +287,31 @@ void Gameboard::placeLayers() {
     }
 }
 
-std::vector<uint64_t> Gameboard::bottomFingerprint() const {
+std::vector<uint64_t> Gameboard::layerFingerprint(std::size_t n) const {
     auto bits = [](double d) {
         uint64_t u = 0;
         static_assert(sizeof u == sizeof d);
         std::memcpy(&u, &d, sizeof u);
         return u;
     };
+    const LayerObject& layer = *layers_[n];
     std::vector<uint64_t> f;
-    f.push_back(stackEdits_);
-    // A tile's face comes from the level type and its depth; its place from the tile rectangle.
+    f.reserve(8 + 3 * layer.tiles().size());
+    // A tile's face comes from the level type and its depth (the second layer
+    // has its own face, every deeper one the same); its place from the tile
+    // rectangle and the layer's scale. The layer's offset only moves the picture.
     f.push_back(static_cast<uint64_t>(static_cast<int64_t>(Common::LevelType)));
+    f.push_back(std::min<uint64_t>(n, 2));
     for (double d : {Constants::TILERECT.x, Constants::TILERECT.y, Constants::TILERECT.width,
-                     Constants::TILERECT.height}) {
+                     Constants::TILERECT.height, placement_[n].scale}) {
         f.push_back(bits(d));
     }
-    for (std::size_t n = 1; n < layers_.size(); ++n) {
-        const LayerObject& layer = *layers_[n];
-        f.push_back(reinterpret_cast<uintptr_t>(&layer));
-        f.push_back(static_cast<uint64_t>(n));
-        f.push_back(bits(placement_[n].scale));
-        f.push_back(bits(placement_[n].offsetX));
-        f.push_back(bits(placement_[n].offsetY));
-        f.push_back(static_cast<uint64_t>(layer.tileCount()));
-        for (const auto& tile : layer.tiles()) {
-            const GridPoint o = tile->ord();
-            f.push_back(reinterpret_cast<uintptr_t>(tile.get()));
-            f.push_back((static_cast<uint64_t>(static_cast<uint32_t>(o.x)) << 32) | static_cast<uint32_t>(o.y));
-            f.push_back((static_cast<uint64_t>(static_cast<uint32_t>(tile->value())) << 1) | (tile->isBrick() ? 1 : 0));
-        }
+    f.push_back(static_cast<uint64_t>(layer.tileCount()));
+    for (const auto& tile : layer.tiles()) {
+        const GridPoint o = tile->ord();
+        f.push_back(reinterpret_cast<uintptr_t>(tile.get()));
+        f.push_back((static_cast<uint64_t>(static_cast<uint32_t>(o.x)) << 32) | static_cast<uint32_t>(o.y));
+        f.push_back((static_cast<uint64_t>(static_cast<uint32_t>(tile->value())) << 1) | (tile->isBrick() ? 1 : 0));
     }
     return f;
 }
@@ -324,46 +324,137 @@ void Gameboard::drawLayers(bool forceRedraw) {
         std::stable_sort(tiles.begin(), tiles.end(),
                          [](const auto& a, const auto& b) { return sortKey(*a) < sortKey(*b); });
     }
-
-    // The tiles below the top layer never change during play, and drawing them
-    // into their cached picture is the most expensive thing the board does
-    // (well over 100 ms for a heavy stack without a GPU): it is done again only
-    // when what they show changed (a layer dropped or added, a new colour).
-    std::vector<uint64_t> fingerprint = bottomFingerprint();
-    std::size_t bottomTiles = 0;
-    for (std::size_t n = 1; n < layers_.size(); ++n) bottomTiles += layers_[n]->tiles().size();
-    // A tile that left its container (pooled from outside the board) also means a new drawing.
-    const bool bottomChanged = !bottom_->isFlattened() || fingerprint != bottomDrawn_ ||
-                               static_cast<std::size_t>(bottom_->numChildren()) != bottomTiles;
-    if (bottomChanged) {
-        bottom_->unflatten();
-        bottom_->removeChildren();
-    }
     top_->removeChildren();
 
-    // Bottom layer first, so deeper tiles sit behind shallower ones; within a
-    // layer, tiles further down the screen cover those behind them.
-    for (std::size_t n = layers_.size(); n-- > 0;) {
-        auto& tiles = layers_[n]->tiles();
-        const int depth = static_cast<int>(n);
-        if (n > 0 && !bottomChanged) {
-            for (const auto& tile : tiles) indexTile(*tile, depth);
+    // The tiles below the top layer never change during play, and drawing them
+    // into cached pictures is the most expensive thing the board does without
+    // a GPU (over 100 ms for a heavy stack in one go). Each lower layer keeps
+    // its own picture, made again only when what it shows changed; a dropped
+    // layer above it just moves it up.
+    std::vector<LayerView> views;
+    views.reserve(layers_.size());
+    for (std::size_t n = 1; n < layers_.size(); ++n) {
+        LayerObject& layer = *layers_[n];
+        auto old = std::find_if(views_.begin(), views_.end(), [&](const LayerView& v) { return v.layer == &layer; });
+        LayerView v;
+        if (old != views_.end()) {
+            v = std::move(*old);
+            *old = LayerView{};
+        } else {
+            v.layer = &layer;
+            v.view = &bottom_->addOwnedChild(std::make_unique<engine::Container>());
+        }
+        const Placement& p = placement_[n];
+        v.view->setPosition(static_cast<float>(p.offsetX), static_cast<float>(p.offsetY));
+        std::vector<uint64_t> fingerprint = layerFingerprint(n);
+        // A tile that left the view (pooled from outside the board) also means a new picture.
+        if (fingerprint == v.drawn && v.view->numChildren() == layer.tileCount()) {
+            for (const auto& tile : layer.tiles()) indexTile(*tile, static_cast<int>(n));
+        } else {
+            v.view->unflatten();
+            v.view->removeChildren();
+            const Placement local{p.scale, 0, 0};
+            for (const auto& tile : layer.tiles()) drawTile(*tile, local, static_cast<int>(n), forceRedraw, *v.view);
+            v.drawn = std::move(fingerprint);
+            v.waiting = true;
+        }
+        views.push_back(std::move(v));
+    }
+    // The views of layers that left the bottom (the new top layer's) go.
+    for (const LayerView& v : views_) {
+        if (v.view != nullptr) bottom_->removeChild(*v.view);
+    }
+    views_ = std::move(views);
+    // Deepest layer first, so deeper tiles sit behind shallower ones.
+    for (std::size_t i = 0; i < views_.size(); ++i) bottom_->setChildIndex(*views_[views_.size() - 1 - i].view, static_cast<int>(i));
+
+    // Within a layer, tiles further down the screen cover those behind them.
+    if (!layers_.empty()) {
+        for (const auto& tile : layers_.front()->tiles()) drawTile(*tile, placement_[0], 0, forceRedraw, *top_);
+    }
+
+    drawWaitingViews(kPictureBudget);
+    if (waitingLayers() > 0 && !drawLater_) {
+        drawLater_ = GameJuggler::get().addFrameCallback([this](double) {
+            drawWaitingViews(kPictureBudget);
+            if (waitingLayers() == 0) stopDrawingLater();
+        });
+    }
+}
+
+double Gameboard::pictureCost(const LayerView& v) const {
+    // Stage points of tile faces to fill: what a software renderer pays for.
+    const engine::Matrix m = bottom_->getTransformationMatrix(nullptr);
+    const double stageScale2 = std::abs(static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c);
+    const double scale = v.view->numChildren() > 0 ? v.view->getChildAt(0)->scaleX() : 1;
+    const double face = Constants::TILERECT.width * scale * Constants::TILERECT.height * scale;
+    return static_cast<double>(v.layer->tileCount()) * face * stageScale2;
+}
+
+void Gameboard::drawWaitingViews(double budget) {
+    double spent = 0;
+    bool stop = false;
+    for (LayerView& v : views_) {
+        if (!v.waiting) continue;
+        const double cost = pictureCost(v);
+        // Always one picture per call; the rest in order, shallowest first, while
+        // the frame's budget lasts; the others stay hidden until their turn.
+        if (stop || (spent > 0 && spent + cost > budget)) {
+            stop = true;
+            v.view->setVisible(false);
             continue;
         }
-        for (const auto& tile : tiles) drawTile(*tile, placement_[n], depth, forceRedraw);
-    }
-    if (bottomChanged) {
-        bottom_->flatten();
-        bottomDrawn_ = std::move(fingerprint);
+        spent += cost;
+        v.view->flatten();
+        v.view->setVisible(true);
+        v.waiting = false;
         ++bottomRedraws_;
     }
+}
+
+int Gameboard::waitingLayers() const {
+    return static_cast<int>(std::count_if(views_.begin(), views_.end(), [](const LayerView& v) { return v.waiting; }));
+}
+
+void Gameboard::finishDrawing() {
+    drawWaitingViews(std::numeric_limits<double>::infinity());
+    stopDrawingLater();
+}
+
+void Gameboard::stopDrawingLater() {
+    if (!drawLater_) return;
+    GameJuggler::get().removeFrameCallback(*drawLater_);
+    drawLater_.reset();
+}
+
+engine::Container* Gameboard::layerView(std::size_t n) const {
+    if (n == 0 || n > views_.size()) return nullptr;
+    return views_[n - 1].view;
+}
+
+void Gameboard::forgetView(const LayerObject& layer) {
+    auto it = std::find_if(views_.begin(), views_.end(), [&](const LayerView& v) { return v.layer == &layer; });
+    if (it == views_.end()) return;
+    if (bottom_ != nullptr && it->view != nullptr) bottom_->removeChild(*it->view);
+    views_.erase(it);
+}
+
+void Gameboard::forgetViews() {
+    if (bottom_ != nullptr) {
+        for (const LayerView& v : views_) {
+            if (v.view != nullptr) bottom_->removeChild(*v.view);
+        }
+    }
+    views_.clear();
+    stopDrawingLater();
 }
 
 void Gameboard::indexTile(TileObject& tile, int depth) {
     if (indexable(tile.ord().x, tile.ord().y, depth)) index_[key(tile.ord().x, tile.ord().y, depth)] = &tile;
 }
 
-void Gameboard::drawTile(TileObject& tile, const Placement& placement, int depth, bool forceRedraw) {
+void Gameboard::drawTile(TileObject& tile, const Placement& placement, int depth, bool forceRedraw,
+                         engine::Container& into) {
     const double scale = placement.scale;
     const double fw = Constants::TILERECT.width * scale;
     const double fh = Constants::TILERECT.height * scale;
@@ -377,10 +468,10 @@ void Gameboard::drawTile(TileObject& tile, const Placement& placement, int depth
 
     if (depth != 0) {
         tile.setPosition(static_cast<float>(x), static_cast<float>(y));
-        bottom_->addChild(tile);
+        into.addChild(tile);
         return;
     }
-    top_->addChild(tile);
+    into.addChild(tile);
     if (!tile.animateAdd()) {
         tile.setPosition(static_cast<float>(x), static_cast<float>(y));
         return;

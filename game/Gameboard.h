@@ -137,10 +137,16 @@ public:
     double layerScale(std::size_t i) const { return i < placement_.size() ? placement_[i].scale : 0; }
     double layerOffsetY(std::size_t i) const { return i < placement_.size() ? placement_[i].offsetY : 0; }
     std::size_t positionIndexSize() const { return index_.size(); }
-    // How many times the bottom layers' cached drawing was made afresh (it is
-    // made again only when the layers it shows change).
+    // How many pictures of layers below the top were made (one is made only
+    // when what that layer shows changes).
     int bottomRedraws() const { return bottomRedraws_; }
-
+    // The cached view of stack index n >= 1, or nullptr.
+    engine::Container* layerView(std::size_t n) const;
+    // Layers waiting for their picture (a change too large for one frame is
+    // drawn over the next frames, shallowest layer first, the rest hidden).
+    int waitingLayers() const;
+    // Draws every waiting layer now (a screenshot, a tool's single frame).
+    void finishDrawing();
 private:
     struct Placement {
         double scale = 0.9;
@@ -154,9 +160,26 @@ private:
     static uint64_t key(int x, int y, int depth);
     void drawLayers(bool forceRedraw);
     void placeLayers();
-    // What the bottom container shows, as plain numbers: equal fingerprints draw the same picture.
-    std::vector<uint64_t> bottomFingerprint() const;
-    void drawTile(TileObject& tile, const Placement& placement, int depth, bool forceRedraw);
+    // One layer below the top, drawn once into a cached picture: a container of
+    // its tiles at the layer's scale, moved to the layer's offset. A dropped
+    // layer above it only moves the picture, unless the layer's scale or face
+    // changes too.
+    struct LayerView {
+        const LayerObject* layer = nullptr;
+        engine::Container* view = nullptr;  // owned by the bottom container
+        std::vector<uint64_t> drawn;        // what its picture shows
+        bool waiting = false;               // hidden until its turn to be drawn
+    };
+    // What layer n's picture shows, as plain numbers: equal fingerprints draw the same picture.
+    std::vector<uint64_t> layerFingerprint(std::size_t n) const;
+    void drawTile(TileObject& tile, const Placement& placement, int depth, bool forceRedraw,
+                  engine::Container& into);
+    // The pictures of the shallowest waiting views, as many as one frame's budget allows.
+    void drawWaitingViews(double budget);
+    double pictureCost(const LayerView& v) const;
+    void forgetView(const LayerObject& layer);
+    void forgetViews();
+    void stopDrawingLater();
     void indexTile(TileObject& tile, int depth);
     void dropLayer(std::size_t index);
     void post(BoardEvent e, CallbackArg arg = std::monostate{}) { events_.post(e, std::move(arg)); }
@@ -164,11 +187,9 @@ private:
     bool puzzleMode() const;
 
     Events events_;
-    // The fingerprint of the bottom container's cached drawing; empty when there is none.
-    std::vector<uint64_t> bottomDrawn_;
+    std::vector<LayerView> views_;  // stack order: views_[0] shows stack index 1
+    std::optional<int> drawLater_;  // the frame callback that draws waiting views
     int bottomRedraws_ = 0;
-    // Bumped whenever a layer joins or leaves the stack.
-    uint64_t stackEdits_ = 0;
     LayerStack layers_;
     int layerCounter_ = -1;
     std::deque<const Level*> groupQueue_;

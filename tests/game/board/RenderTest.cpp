@@ -66,7 +66,8 @@ TEST_F(RenderTest, DeeperLayerShowsBelowTheTopOneThroughTheFlattenedDrawing) {
     makeBoard({layerFromText({"1"}), layerFromText({". . .", ". . .", ". . 1"})});
     TileObject* deep = board->getTileAt(1, 1, 1);
     ASSERT_NE(deep, nullptr);
-    ASSERT_TRUE(board->bottomContainer()->isFlattened());
+    ASSERT_NE(board->layerView(1), nullptr);
+    ASSERT_TRUE(board->layerView(1)->isFlattened());
     // Second-layer face: "tile-gray-dark", darker than white and not black.
     const engine::Color c = pixelAt(faceProbe(*deep));
     EXPECT_GT(c.r + c.g + c.b, 60);
