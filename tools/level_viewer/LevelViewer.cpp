@@ -2,12 +2,17 @@
 #include "tools/level_viewer/LevelViewer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 
 #include "engine/display/Stage.h"
 #include "engine/input/TouchEvent.h"
+#include "engine/display/ImageData.h"
 #include "engine/render/HeadlessRenderer.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "game/Common.h"
 #include "game/Constants.h"
 #include "game/data/GameData.h"
@@ -211,23 +216,50 @@ void LevelViewer::onKey(const engine::KeyEvent& key) {
     } else if (k == "0") {
         fitBoard();
     } else if (k == "S") {
-        const std::string path = options_.screenshotDir + "/quiblo-viewer-" + std::to_string(group_) + "-" +
-                                 std::to_string(level_) + "-" + std::to_string(++shots_) + ".png";
+        const std::string path = screenshotPath();
         printStatus(screenshot(path) ? "saved " + path : "could not save " + path);
     }
 }
 
+std::string LevelViewer::screenshotPath() const {
+    // The local time to the millisecond: a later session never writes over an earlier picture.
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = options_.screenshotDir + "/quiblo-viewer-" + stamp + "-" + std::to_string(1000 + ms).substr(1) +
+                             "-" + std::to_string(group_) + "-" + std::to_string(level_);
+    std::string path = base + ".png";
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(path, ec); ++n) path = base + "-" + std::to_string(n) + ".png";
+    return path;
+}
+
 bool LevelViewer::screenshot(const std::string& path) {
-    // SDL 2.26's software renderer can crash on one very large textured quad,
-    // which the cached bottom layers become when zoomed in; the shot draws
-    // them tile by tile instead (the same picture) and caches them again after.
-    engine::Container* bottom = board_->bottomContainer();
-    const bool flattened = bottom != nullptr && bottom->isFlattened();
-    if (flattened) bottom->unflatten();
-    engine::HeadlessRenderer shot(app_.outputWidth(), app_.outputHeight());
-    shot.render(app_.stage());
-    if (flattened) bottom->flatten();
-    return shot.savePng(path);
+    // The whole stack, not a frame with deeper layers still waiting for their pictures.
+    board_->finishDrawing();
+    engine::RenderBackend* renderer = app_.renderer();
+    if (auto* headless = dynamic_cast<engine::HeadlessRenderer*>(renderer)) {
+        headless->render(app_.stage());
+        return headless->savePng(path);
+    }
+    auto* window = dynamic_cast<engine::SdlRenderBackend*>(renderer);
+    if (window == nullptr) return false;
+    // One more frame through the window's own renderer, read back before it is
+    // shown: the picture is what the GPU path draws, cached pictures included.
+    const int w = window->outputWidth();
+    const int h = window->outputHeight();
+    engine::ImageData image(w, h);
+    window->setPresentOnEndFrame(false);
+    window->render(app_.stage());
+    const bool read = window->readPixels(w, h, image.rgba.data());
+    window->setPresentOnEndFrame(true);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    return read && image.savePng(path);
 }
 
 void LevelViewer::printStatus(const std::string& what) const {
