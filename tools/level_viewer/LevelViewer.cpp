@@ -241,6 +241,8 @@ std::string LevelViewer::screenshotPath() const {
 bool LevelViewer::screenshot(const std::string& path) {
     // The whole stack, not a frame with deeper layers still waiting for their pictures.
     board_->finishDrawing();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     engine::RenderBackend* renderer = app_.renderer();
     if (auto* headless = dynamic_cast<engine::HeadlessRenderer*>(renderer)) {
         headless->render(app_.stage());
@@ -257,8 +259,6 @@ bool LevelViewer::screenshot(const std::string& path) {
     window->render(app_.stage());
     const bool read = window->readPixels(w, h, image.rgba.data());
     window->setPresentOnEndFrame(true);
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     return read && image.savePng(path);
 }
 
