@@ -20,6 +20,7 @@ struct State {
     bool firstRunPending = false;  // the first-run event waits for init
     std::optional<AnalyticsManager::UserAttributes> attributes;
     std::map<int, AnalyticsManager::Experiment> experiments;
+    std::optional<std::map<int, AnalyticsManager::Experiment>> given;  // useExperiments
 };
 
 State& state() {
@@ -67,6 +68,22 @@ const std::map<int, AnalyticsManager::Experiment>& AnalyticsManager::experiments
 const std::optional<AnalyticsManager::UserAttributes>& AnalyticsManager::userAttributes() { return state().attributes; }
 
 bool AnalyticsManager::isInitialised() { return state().initialised; }
+
+std::map<int, AnalyticsManager::Experiment> AnalyticsManager::builtInExperiments() {
+    return {
+        {5, {5, "boost-reminder", "success", 50, 100, "2016-02-01", "2016-03-01"}},
+        {7, {7, "continue-options", "success", 0, 50, "2016-02-15", "2016-03-15"}},
+        {9, {9, "tutorial-lock", "success", 50, 100, "2016-04-18", "2016-05-31"}},
+        {12, {12, "boost-reminder-always", "success", 0, 50, "2016-06-01", "2016-09-30"}},
+        {13, {13, "tutorial-inline", "success", 0, 50, "2016-06-01", "2016-09-30"}},
+    };
+}
+
+void AnalyticsManager::useExperiments(std::map<int, Experiment> table) {
+    State& s = state();
+    s.given = table;
+    s.experiments = std::move(table);
+}
 
 void AnalyticsManager::reset() { state() = State{}; }
 
@@ -124,13 +141,7 @@ void AnalyticsManager::applyCustomDimensions() {
 
 void AnalyticsManager::init() {
     State& s = state();
-    s.experiments = {
-        {5, {5, "boost-reminder", "success", 50, 100, "2016-02-01", "2016-03-01"}},
-        {7, {7, "continue-options", "success", 0, 50, "2016-02-15", "2016-03-15"}},
-        {9, {9, "tutorial-lock", "success", 50, 100, "2016-04-18", "2016-05-31"}},
-        {12, {12, "boost-reminder-always", "success", 0, 50, "2016-06-01", "2016-09-30"}},
-        {13, {13, "tutorial-inline", "success", 0, 50, "2016-06-01", "2016-09-30"}},
-    };
+    s.experiments = s.given ? *s.given : builtInExperiments();
     loadUserAttributes();
     if (engine::GameAnalyticsClient* ga = gameClient()) {
         ga->initialize(settings::ANALYTICS_SECRET_KEY, settings::ANALYTICS_GAME_KEY, Constants::BUILD_VERSION);

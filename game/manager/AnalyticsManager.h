@@ -41,6 +41,11 @@ public:
     // One word of a rank title: the only word, the second of two, else "".
     static std::string rankWord(const std::string& rankTitle);
     static const std::map<int, Experiment>& experiments();
+    // The table built into the game.
+    static std::map<int, Experiment> builtInExperiments();
+    // Puts `table` in place of the built-in one, now and at every init() until
+    // reset(): tests hand the manager the statuses and dates they need.
+    static void useExperiments(std::map<int, Experiment> table);
     static const std::optional<UserAttributes>& userAttributes();
 
     // Forgets everything (tests, and a fresh start-up).

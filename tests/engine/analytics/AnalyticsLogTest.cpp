@@ -1,5 +1,6 @@
 // The desktop analytics log: one JSON line per call, and never a key.
 #include "engine/analytics/AnalyticsLog.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +40,15 @@ TEST(AnalyticsLog, OneLinePerCallAndNoKeys) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(AnalyticsLog, UnwritablePathIsQuiet) {
+TEST(AnalyticsLog, AnUnwritablePathIsLoggedOnceThenQuiet) {
+    engine::LogCapture captured;
     engine::AnalyticsLog log("/nonexistent-dir/analytics.log");
-    log.designEvent("x", 1);  // logged once, no crash
+    log.designEvent("x", 1);
     log.designEvent("y", 1);
-    SUCCEED();
+    log.event("game", "game-level", "3-7", 45, {});
+    EXPECT_EQ(captured.lineCount(), 1) << captured.text();
+    EXPECT_TRUE(captured.contains("analytics log: cannot open /nonexistent-dir/analytics.log")) << captured.text();
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent-dir/analytics.log"));
 }
 
 }  // namespace
