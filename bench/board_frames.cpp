@@ -21,6 +21,7 @@
 #include "game/data/GameData.h"
 #include "game/data/LevelTable.h"
 #include "game/objects/TilePool.h"
+#include "bench/HeavyBoardWorld.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 // heaviest board the game builds. The stage is the phone's 16:9 one, drawn
 // into a 1280 x 720 picture by SDL's software renderer, the board fitted to
 // the stage as play fits it.
-constexpr int kGroup = 7;
+constexpr int kGroup = bench::kHeavyGroup;
 constexpr int kPixelsW = 1280;
 constexpr int kPixelsH = 720;
 constexpr float kStageW = 1136;
@@ -39,27 +40,15 @@ constexpr float kStageH = 640;
 // Frames drawn after an update: enough to see any work spread over frames.
 constexpr int kFramesAfter = 8;
 
-struct World {
-    std::unique_ptr<engine::AssetManager> assets;
+struct World : bench::HeavyBoardWorld {
     std::unique_ptr<engine::Stage> stage;
     std::unique_ptr<engine::HeadlessRenderer> renderer;
     std::unique_ptr<Gameboard> board;
     bool ready = false;
 
     World() {
-        engine::Services::installNull();
-        engine::services().setRandom(std::make_unique<engine::SeededRandom>(7));
-        Constants::setDeviceScaling(DeviceLayout::Phone);
         Constants::centerGameArea(kStageW, kStageH);
-        assets = std::make_unique<engine::AssetManager>(1.0f);
-        assets->setBaseDirectory(QUIBLO_RUNTIME_DIR);
-        assets->enqueueFolder("mobile-assets/1x");
-        assets->loadQueue();
-        Assets::loadManager(assets.get());
-        Common::LevelType = Common::LEVELTYPE_GREEN;
-        TilePool::init(100, 25);
-        const auto table = std::filesystem::path(QUIBLO_RUNTIME_DIR) / "mobile-assets" / LevelTable::FILE_NAME;
-        ready = Common::init(table.string()) && Common::Data->getTimedGroup(kGroup).size() == 10;
+        ready = fromTable;
         stage = std::make_unique<engine::Stage>(kStageW, kStageH);
         renderer = std::make_unique<engine::HeadlessRenderer>(kPixelsW, kPixelsH);
         board = std::make_unique<Gameboard>();

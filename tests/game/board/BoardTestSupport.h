@@ -3,17 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetManager.h"
 #include "engine/display/Stage.h"
 #include "engine/input/TouchProcessor.h"
 #include "engine/random/ScriptedRandom.h"
 #include "engine/random/SeededRandom.h"
 #include "engine/services/Services.h"
 #include "engine/clock/VirtualClock.h"
+#include "game/Assets.h"
 #include "game/Common.h"
 #include "game/Constants.h"
 #include "game/Gameboard.h"
@@ -51,6 +54,33 @@ inline LevelRecord layerFromText(const std::vector<std::string>& rows) {
     }
     return r;
 }
+
+// The generated 1x atlas handed to Assets for the lifetime of this object.
+// A missing atlas is a test failure (loaded() false), never a skip.
+class GeneratedAtlas {
+public:
+    GeneratedAtlas() {
+        const auto folder = std::filesystem::path(QUIBLO_RUNTIME_DIR) / "mobile-assets" / "1x";
+        if (!std::filesystem::exists(folder)) {
+            ADD_FAILURE() << "no generated atlas at " << folder;
+            return;
+        }
+        assets_ = std::make_unique<engine::AssetManager>(1.0f);
+        assets_->setBaseDirectory(QUIBLO_RUNTIME_DIR);
+        assets_->enqueueFolder("mobile-assets/1x");
+        assets_->loadQueue();
+        Assets::loadManager(assets_.get());
+    }
+    ~GeneratedAtlas() {
+        if (assets_) Assets::loadManager(nullptr);
+    }
+    GeneratedAtlas(const GeneratedAtlas&) = delete;
+    GeneratedAtlas& operator=(const GeneratedAtlas&) = delete;
+    bool loaded() const { return assets_ != nullptr; }
+
+private:
+    std::unique_ptr<engine::AssetManager> assets_;
+};
 
 inline LevelRecord sizedLayer(int size) {
     LevelRecord r;

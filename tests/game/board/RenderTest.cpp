@@ -1,10 +1,6 @@
 // The board drawn by the headless renderer with the generated atlas: faces where the layout puts them.
-#include <filesystem>
-
-#include "engine/assets/AssetManager.h"
 #include "engine/display/Stage.h"
 #include "engine/render/HeadlessRenderer.h"
-#include "game/Assets.h"
 #include "tests/game/board/BoardTestSupport.h"
 
 namespace quiblo {
@@ -17,19 +13,13 @@ class RenderTest : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
-        const std::filesystem::path atlas = std::filesystem::path(QUIBLO_RUNTIME_DIR) / "mobile-assets" / "1x";
-        ASSERT_TRUE(std::filesystem::exists(atlas)) << "no generated atlas at " << atlas;
-        assets = std::make_unique<engine::AssetManager>(1.0f);
-        assets->setBaseDirectory(QUIBLO_RUNTIME_DIR);
-        assets->enqueueFolder("mobile-assets/1x");
-        assets->loadQueue();
-        Assets::loadManager(assets.get());
+        atlas = std::make_unique<testing::GeneratedAtlas>();
+        ASSERT_TRUE(atlas->loaded());
         playStage->color = engine::Color::rgb(0x000000);
     }
     void TearDown() override {
         board.reset();
-        Assets::loadManager(nullptr);
-        assets.reset();
+        atlas.reset();
         BoardTest::TearDown();
     }
     engine::Color pixelAt(engine::Point stagePoint) {
@@ -41,7 +31,7 @@ protected:
         const std::size_t i = (y * static_cast<std::size_t>(img.width) + x) * 4;
         return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2], img.rgba[i + 3]};
     }
-    std::unique_ptr<engine::AssetManager> assets;
+    std::unique_ptr<testing::GeneratedAtlas> atlas;
 };
 
 // A point on the face away from the dots: halfway to the left corner of the diamond.

@@ -163,11 +163,7 @@ TEST_F(TimerTest, SetValueHoldsOnlyWhileStopped) {
 }  // namespace
 }  // namespace quiblo
 
-#include <filesystem>
-
-#include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
-#include "game/Assets.h"
 
 namespace quiblo {
 namespace {
@@ -176,20 +172,14 @@ class TimerAtlasTest : public TimerTest {
 protected:
     void SetUp() override {
         TimerTest::SetUp();
-        const auto atlas = std::filesystem::path(QUIBLO_RUNTIME_DIR) / "mobile-assets" / "1x";
-        ASSERT_TRUE(std::filesystem::exists(atlas)) << "no generated atlas at " << atlas;
-        assets = std::make_unique<engine::AssetManager>(1.0f);
-        assets->setBaseDirectory(QUIBLO_RUNTIME_DIR);
-        assets->enqueueFolder("mobile-assets/1x");
-        assets->loadQueue();
-        Assets::loadManager(assets.get());
+        atlas = std::make_unique<testing::GeneratedAtlas>();
+        ASSERT_TRUE(atlas->loaded());
     }
     void TearDown() override {
-        Assets::loadManager(nullptr);
-        assets.reset();
+        atlas.reset();
         TimerTest::TearDown();
     }
-    std::unique_ptr<engine::AssetManager> assets;
+    std::unique_ptr<testing::GeneratedAtlas> atlas;
 };
 
 TEST_F(TimerAtlasTest, BarAndCapLayout) {

@@ -1,0 +1,47 @@
+// What the board benchmarks share: null services, the phone's scaling, the generated 1x atlas and the level table.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/assets/AssetManager.h"
+#include "engine/random/SeededRandom.h"
+#include "engine/services/Services.h"
+#include "game/Assets.h"
+#include "game/Common.h"
+#include "game/Constants.h"
+#include "game/data/GameData.h"
+#include "game/data/LevelTable.h"
+#include "game/objects/TilePool.h"
+
+namespace quiblo::bench {
+
+// Group 7 (all ten layers, sizes 5 to 8, green) is the heaviest stack the game builds.
+inline constexpr int kHeavyGroup = 7;
+
+// Sets up the platform the board runs on in a benchmark. `fromTable` is
+// false when the runtime tree has no table holding the whole heavy group.
+struct HeavyBoardWorld {
+    std::unique_ptr<engine::AssetManager> assets;
+    bool fromTable = false;
+
+    HeavyBoardWorld() {
+        engine::Services::installNull();
+        engine::services().setRandom(std::make_unique<engine::SeededRandom>(7));
+        Constants::setDeviceScaling(DeviceLayout::Phone);
+        assets = std::make_unique<engine::AssetManager>(1.0f);
+        assets->setBaseDirectory(QUIBLO_RUNTIME_DIR);
+        assets->enqueueFolder("mobile-assets/1x");
+        assets->loadQueue();
+        Assets::loadManager(assets.get());
+        Common::LevelType = Common::LEVELTYPE_GREEN;
+        TilePool::init(100, 25);
+        const std::filesystem::path table =
+            std::filesystem::path(QUIBLO_RUNTIME_DIR) / "mobile-assets" / LevelTable::FILE_NAME;
+        std::error_code ec;
+        fromTable = std::filesystem::exists(table, ec) && Common::init(table.string()) &&
+                    Common::Data->getTimedGroup(kHeavyGroup).size() == 10;
+    }
+};
+
+}  // namespace quiblo::bench
