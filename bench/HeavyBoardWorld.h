@@ -10,6 +10,7 @@
 #include "game/Assets.h"
 #include "game/Common.h"
 #include "game/Constants.h"
+#include "game/GameRuntime.h"
 #include "game/data/GameData.h"
 #include "game/data/LevelTable.h"
 #include "game/objects/TilePool.h"
@@ -22,11 +23,12 @@ inline constexpr int kHeavyGroup = 7;
 // Sets up the platform the board runs on in a benchmark. `fromTable` is
 // false when the runtime tree has no table holding the whole heavy group.
 struct HeavyBoardWorld {
+    GameRuntime runtime;  // the benchmarks' own, current for the whole program
+    GameRuntime::Scope current{runtime};
     std::unique_ptr<engine::AssetManager> assets;
     bool fromTable = false;
 
     HeavyBoardWorld() {
-        engine::Services::installNull();
         engine::services().setRandom(std::make_unique<engine::SeededRandom>(7));
         Constants::setDeviceScaling(DeviceLayout::Phone);
         assets = std::make_unique<engine::AssetManager>(1.0f);

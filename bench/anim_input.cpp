@@ -5,6 +5,7 @@
 #include "engine/display/Stage.h"
 #include "engine/input/TouchEvent.h"
 #include "engine/input/TouchProcessor.h"
+#include "engine/runtime/Runtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,14 +17,16 @@ namespace {
 // One frame of N running tweens (two properties each) and N / 10 delayed calls.
 void BM_JugglerFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    engine::Runtime runtime;
+    engine::Runtime::Scope current(runtime);
     engine::Juggler juggler;
     std::vector<std::unique_ptr<engine::Quad>> quads;
     for (int i = 0; i < n; ++i) {
         quads.push_back(std::make_unique<engine::Quad>(10, 10));
         juggler.tween(*quads.back(), 1.0, {.transition = i % 2 ? "easeInOut" : "easeOutBounce", .repeatCount = 0,
                                            .reverse = true})
-            .moveTo(100, 100);
-        if (i % 10 == 0) juggler.repeatCall(0.5, [] {});
+            .moveTo(100, 100).release();
+        if (i % 10 == 0) juggler.repeatCall(0.5, [] {}).release();
     }
     for (auto _ : state) juggler.advanceTime(1.0 / 60.0);
     state.SetItemsProcessed(state.iterations() * n);

@@ -79,7 +79,7 @@ struct World : bench::HeavyBoardWorld {
         if (const auto bounds = board->getTopLayersBounds(); bounds && bounds->width > 0 && bounds->height > 0) {
             auto zoom = [b](double r) { return r > 1 ? b / r : r < 0.75 ? b / r * 0.75 : b; };
             const double s = std::clamp(std::min(zoom(bounds->width * b / kStageW), zoom(bounds->height * b / kStageH)),
-                                        Constants::GAMEBOARD_SCALEMIN, Constants::GAMEBOARD_SCALEMAX);
+                                        double{Constants::GAMEBOARD_SCALEMIN}, double{Constants::GAMEBOARD_SCALEMAX});
             board->setScale(static_cast<float>(s));
         }
         board->resetPosition();

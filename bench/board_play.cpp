@@ -13,6 +13,7 @@
 #include "game/Assets.h"
 #include "game/Common.h"
 #include "game/Constants.h"
+#include "game/GameRuntime.h"
 #include "game/Gameboard.h"
 #include "game/core/GameJuggler.h"
 #include "game/data/GameData.h"

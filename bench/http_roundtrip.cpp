@@ -100,7 +100,7 @@ void BM_FrameCostWithRequestsInFlight(benchmark::State& state) {
             client.post(server.url(), kHeaders, kBody, [&](const engine::HttpResponse& r) {
                 inFlight = false;
                 if (r.ok()) ++roundTrips;
-            });
+            }).release();
         }
         client.deliverCompletions();
         const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
@@ -127,7 +127,7 @@ void BM_LoopbackRoundTrip(benchmark::State& state) {
     engine::CurlHttpClient client;
     for (auto _ : state) {
         bool done = false;
-        client.post(server.url(), kHeaders, kBody, [&](const engine::HttpResponse&) { done = true; });
+        client.post(server.url(), kHeaders, kBody, [&](const engine::HttpResponse&) { done = true; }).release();
         while (!done) client.deliverCompletions();
     }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/display/Texture.h"
+#include "game/core/RuntimeField.h"
 
 namespace engine {
 class AssetManager;
@@ -19,20 +20,30 @@ struct MenuBgTextures {
     engine::Rect grid;           // the stretchable middle, in the texture's points
 };
 
-// Static façade over the one asset loader of the run. Lookups before a loader is
-// given, or of names it does not have, answer nothing (and are logged once by name).
+// Static façade over the asset loader of the current GameRuntime. Lookups
+// before a loader is given, or of names it does not have, answer nothing (and
+// are logged once by name).
 class Assets {
 public:
     Assets() = delete;
 
+    // The runtime's copy: the loader it was given and the asset scale.
+    struct State {
+        engine::AssetManager* loader = nullptr;  // not owned
+        double ASSETSCALEFACTOR = 1;
+    };
+    // The current runtime's State.
+    static State& state();
+
     // Ratio between the scale textures are used at and the scale they were drawn for.
-    static inline double ASSETSCALEFACTOR = 1;
+    static inline RuntimeField<&Assets::state, &State::ASSETSCALEFACTOR> ASSETSCALEFACTOR{};
 
     static inline const std::string MENU_BG_TEXTURE = "menu-bg-3scale";
     // The five bitmap fonts and their page textures in the font atlas.
     static const std::array<std::pair<const char*, const char*>, 5> BITMAP_FONTS;
 
-    // Keeps the loader (not owned; nullptr forgets it).
+    // Keeps the loader (not owned; nullptr forgets it). The loader must outlive
+    // its use: give nullptr before it dies, or let the runtime end first.
     static void loadManager(engine::AssetManager* loader);
     static engine::AssetManager* manager();
 

@@ -1,11 +1,12 @@
 // App-wide shared state and the colour tables of the level types.
 #include "game/Common.h"
 
+#include "game/GameRuntime.h"
 #include "game/data/GameData.h"
 
 namespace quiblo {
 
-std::unique_ptr<GameData> Common::Data;
+Common::State& Common::state() { return GameRuntime::current().common; }
 
 bool Common::init(const std::string& levelFile) {
     Data = std::make_unique<GameData>();
@@ -15,14 +16,6 @@ bool Common::init(const std::string& levelFile) {
     // The alert tutorial until the game knows the player's experiments and rebuilds the list.
     Data->loadLevelData(false);
     return true;
-}
-
-void Common::shutdown() {
-    Data.reset();
-    isPaused = false;
-    isMenuActive = false;
-    isAlertActive = false;
-    LevelType = LEVELTYPE_WARNING;
 }
 
 std::string Common::getLevelTypeColor() { return getLevelTypeColor(LevelType); }

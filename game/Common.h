@@ -5,11 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "game/core/RuntimeField.h"
+
 namespace quiblo {
 
 class GameData;
 
-// Static app-wide state. Everything runs on the frame thread; nothing is locked.
+// Static app-wide state. The values live in the current GameRuntime's
+// Common::State and are reached through the static names below. Everything
+// runs on the frame thread; nothing is locked.
 class Common {
 public:
     Common() = delete;
@@ -25,21 +29,34 @@ public:
     static constexpr int LEVELTYPE_RED = 7;
     static constexpr int LEVELTYPE_CHRISTMAS = 100;
 
-    // The one player data store (with the level list); made by init.
-    static std::unique_ptr<GameData> Data;
+    // The runtime's app-wide state, at its start values. The runtime owns the GameData.
+    struct State {
+        std::unique_ptr<GameData> Data;
+        bool isPaused = false;
+        bool isMenuActive = false;
+        bool isAlertActive = false;
+        int LevelType = LEVELTYPE_WARNING;
+    };
+    // The current runtime's State.
+    static State& state();
 
-    static inline bool isPaused = false;
-    static inline bool isMenuActive = false;
-    static inline bool isAlertActive = false;
-    static inline const bool PlayMode_Timed = true;
-    static inline int LevelType = LEVELTYPE_WARNING;
+private:
+    template <auto Member>
+    using Field = RuntimeField<&Common::state, Member>;
+
+public:
+    // The one player data store (with the level list); made by init.
+    static inline Field<&State::Data> Data{};
+
+    static inline Field<&State::isPaused> isPaused{};
+    static inline Field<&State::isMenuActive> isMenuActive{};
+    static inline Field<&State::isAlertActive> isAlertActive{};
+    static inline Field<&State::LevelType> LevelType{};
 
     // Creates Data and reads the level table from levelFile. Returns false (and
     // logs a line naming the file) when the table cannot be read; Data then
     // exists with an empty level list, so nothing downstream crashes.
     static bool init(const std::string& levelFile);
-    // Drops Data and puts the flags back to their start values (tests, shutdown).
-    static void shutdown();
 
     // Button-texture colour name and header colour for the current LevelType.
     // The interface wears the colour of the next type (0 -> "blue", 7 -> "gray").

@@ -2,6 +2,7 @@
 #include "game/Constants.h"
 
 #include "game/Assets.h"
+#include "game/GameRuntime.h"
 #include "quiblo_settings.h"
 
 namespace quiblo {
@@ -38,6 +39,8 @@ const std::string Constants::CROSSPROMO_KEY_IOS = settings::CROSSPROMO_KEY_IOS;
 const std::string Constants::ANALYTICS_GAME_KEY = settings::ANALYTICS_GAME_KEY;
 const std::string Constants::ANALYTICS_SECRET_KEY = settings::ANALYTICS_SECRET_KEY;
 const std::string Constants::ANALYTICS_TRACKING_ID = settings::ANALYTICS_TRACKING_ID;
+
+Constants::State& Constants::state() { return GameRuntime::current().constants; }
 
 void Constants::resetScaling() {
     TILEBASESCALE = 0.5;

@@ -302,8 +302,8 @@ std::vector<uint64_t> Gameboard::layerFingerprint(std::size_t n) const {
     // rectangle and the layer's scale. The layer's offset only moves the picture.
     f.push_back(static_cast<uint64_t>(static_cast<int64_t>(Common::LevelType)));
     f.push_back(std::min<uint64_t>(n, 2));
-    for (double d : {Constants::TILERECT.x, Constants::TILERECT.y, Constants::TILERECT.width,
-                     Constants::TILERECT.height, placement_[n].scale}) {
+    const GameRect tileRect = Constants::TILERECT;
+    for (double d : {tileRect.x, tileRect.y, tileRect.width, tileRect.height, placement_[n].scale}) {
         f.push_back(bits(d));
     }
     f.push_back(static_cast<uint64_t>(layer.tileCount()));
@@ -421,11 +421,7 @@ void Gameboard::finishDrawing() {
     stopDrawingLater();
 }
 
-void Gameboard::stopDrawingLater() {
-    if (!drawLater_) return;
-    GameJuggler::get().removeFrameCallback(*drawLater_);
-    drawLater_.reset();
-}
+void Gameboard::stopDrawingLater() { drawLater_.cancel(); }
 
 engine::Container* Gameboard::layerView(std::size_t n) const {
     if (n == 0 || n > views_.size()) return nullptr;
@@ -489,7 +485,8 @@ void Gameboard::drawTile(TileObject& tile, const Placement& placement, int depth
     TileObject* t = &tile;
     juggler
         .tween(tile, kFlyInSeconds, {.transition = "linear", .onComplete = [t] { t->setAnimating(false); }})
-        .moveTo(static_cast<float>(x), static_cast<float>(y));
+        .moveTo(static_cast<float>(x), static_cast<float>(y))
+        .release();  // the tile's own flight; removeTweens(tile) stops it
 }
 
 // ---------------------------------------------------------------------------
@@ -573,6 +570,8 @@ void Gameboard::onTileTouch(engine::TouchEvent& event) {
     if (const engine::Touch* ended = event.getTouch(*tilesBase_, engine::TouchPhase::Ended)) {
         touchEnded(ended->global);
     }
+    // Taken away by the app (focus lost, background): no tap, and no "touch".
+    if (event.getTouch(*tilesBase_, engine::TouchPhase::Cancelled)) possibleTap_ = false;
 }
 
 void Gameboard::touchBegan(engine::Point stagePos) {

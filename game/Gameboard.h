@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/anim/FrameCallbackHandle.h"
 #include "engine/core/Geometry.h"
 #include "engine/display/Container.h"
 #include "game/core/Callback.h"
@@ -188,7 +189,7 @@ private:
 
     Events events_;
     std::vector<LayerView> views_;  // stack order: views_[0] shows stack index 1
-    std::optional<int> drawLater_;  // the frame callback that draws waiting views
+    engine::FrameCallbackHandle drawLater_;  // draws waiting views, one frame's worth at a time
     int bottomRedraws_ = 0;
     LayerStack layers_;
     int layerCounter_ = -1;

@@ -43,10 +43,7 @@ Timer::Timer(bool loopOnExpired) : loop_(loopOnExpired) {
     placeBar(barHeightFor(0));
 }
 
-Timer::~Timer() {
-    events_.discard();
-    if (tickId_) juggler().removeFrameCallback(*tickId_);
-}
+Timer::~Timer() { events_.discard(); }
 
 int64_t Timer::now() { return engine::services().clock().millisSinceStart(); }
 
@@ -78,14 +75,11 @@ void Timer::start() {
     startStamp_ = now();
     bar_->setVisible(true);
     cap_->setVisible(true);
-    if (!tickId_) tickId_ = juggler().addFrameCallback([this](double) { tick(); });
+    if (!tick_) tick_ = juggler().addFrameCallback([this](double) { tick(); });
 }
 
 void Timer::stop() {
-    if (tickId_) {
-        juggler().removeFrameCallback(*tickId_);
-        tickId_.reset();
-    }
+    tick_.cancel();
     if (value_ == 1) {
         bar_->setVisible(false);
         cap_->setVisible(false);
@@ -95,7 +89,7 @@ void Timer::stop() {
 void Timer::resume() {
     if (disabled_) return;
     startStamp_ = now() - static_cast<int64_t>(std::llround(length_ * value_));
-    if (!tickId_) tickId_ = juggler().addFrameCallback([this](double) { tick(); });
+    if (!tick_) tick_ = juggler().addFrameCallback([this](double) { tick(); });
 }
 
 void Timer::reset(bool autoStart) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/anim/FrameCallbackHandle.h"
 #include "engine/display/Container.h"
 #include "engine/display/Image.h"
 #include "engine/display/ThreeSliceImage.h"
@@ -51,7 +52,7 @@ public:
     bool disabled() const { return disabled_; }
     void disable();
     void enable();
-    bool running() const { return tickId_.has_value(); }
+    bool running() const { return tick_.isActive(); }
 
     // One frame's work; the juggler calls it while the timer runs.
     void tick();
@@ -81,7 +82,7 @@ private:
     bool disabled_ = false;
     double barHeight_ = 0;
     Events events_;
-    std::optional<int> tickId_;
+    engine::FrameCallbackHandle tick_;
 
     // Sliced vertically: a fixed top, a stretched middle, a fixed bottom.
     engine::ThreeSliceImage* bar_ = nullptr;

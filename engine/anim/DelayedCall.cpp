@@ -27,11 +27,9 @@ void DelayedCall::advanceTime(double seconds) {
         const bool last = repeatCount_ == 1;
         if (repeatCount_ > 1) --repeatCount_;
         if (last) markFinished();  // before the call, so it may schedule anew
-        if (action_) {
-            // Keep the action alive even if the call cancels or drops itself.
-            auto action = action_;
-            action();
-        }
+        // Called in place: whoever steps this call keeps it alive while the
+        // action runs, and cancelling only marks it finished.
+        if (action_) action_();
     }
 }
 

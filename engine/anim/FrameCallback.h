@@ -11,10 +11,10 @@ class FrameCallback : public Animatable {
 public:
     explicit FrameCallback(std::function<void(double)> action) : action_(std::move(action)) {}
 
+    // The juggler keeps this object alive while the action runs, so it is
+    // called in place (a copy would allocate every frame).
     void advanceTime(double seconds) override {
-        if (isFinished() || !action_) return;
-        auto action = action_;
-        action(seconds);
+        if (!isFinished() && action_) action_(seconds);
     }
 
 private:

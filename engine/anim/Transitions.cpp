@@ -1,13 +1,10 @@
-// The easing curves and their registry by name.
+// The easing curves, and their lookup by name in the current runtime.
 #include "engine/anim/Transitions.h"
 
-#include "engine/core/Log.h"
+#include "engine/runtime/Runtime.h"
 
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <numbers>
-#include <set>
 
 namespace engine {
 namespace {
@@ -20,57 +17,14 @@ float combined(float (*first)(float), float (*second)(float), float t) {
     return 0.5f * second(t * 2.0f - 1.0f) + 0.5f;
 }
 
-struct Registry {
-    std::mutex mutex;
-    std::map<std::string, Transitions::Function> curves;
-    std::set<std::string> reportedUnknown;
-
-    Registry() {
-        curves = {
-            {"linear", &Transitions::linear},
-            {"easeIn", &Transitions::easeIn},
-            {"easeOut", &Transitions::easeOut},
-            {"easeInOut", &Transitions::easeInOut},
-            {"easeOutIn", &Transitions::easeOutIn},
-            {"easeInBack", &Transitions::easeInBack},
-            {"easeOutBack", &Transitions::easeOutBack},
-            {"easeInOutBack", &Transitions::easeInOutBack},
-            {"easeInElastic", &Transitions::easeInElastic},
-            {"easeOutElastic", &Transitions::easeOutElastic},
-            {"easeInOutElastic", &Transitions::easeInOutElastic},
-            {"easeInBounce", &Transitions::easeInBounce},
-            {"easeOutBounce", &Transitions::easeOutBounce},
-            {"easeInOutBounce", &Transitions::easeInOutBounce},
-        };
-    }
-};
-
-Registry& registry() {
-    static Registry r;
-    return r;
-}
-
 }  // namespace
 
-Transitions::Function Transitions::get(const std::string& name) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto it = r.curves.find(name);
-    if (it != r.curves.end()) return it->second;
-    if (r.reportedUnknown.insert(name).second) log("unknown transition \"" + name + "\", using linear");
-    return r.curves.at("linear");
-}
+Transitions::Function Transitions::get(const std::string& name) { return Runtime::current().transitions().get(name); }
 
-bool Transitions::has(const std::string& name) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    return r.curves.count(name) != 0;
-}
+bool Transitions::has(const std::string& name) { return Runtime::current().transitions().has(name); }
 
 void Transitions::registerTransition(const std::string& name, Function curve) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    if (curve) r.curves[name] = std::move(curve);
+    Runtime::current().transitions().add(name, std::move(curve));
 }
 
 float Transitions::linear(float t) { return t; }

@@ -1,8 +1,9 @@
 // Easing curves for tweens, looked up by the names the game uses.
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "engine/anim/TransitionRegistry.h"
 
 namespace engine {
 
@@ -10,10 +11,11 @@ namespace engine {
 // usual display-list tween set; "easeInOut" is the cubic in-out curve:
 //   t < 0.5 : 4 t^3            t >= 0.5 : 4 (t - 1)^3 + 1
 // "easeOutBounce" is the classic four-parabola bounce (7.5625, 2.75).
-// An unknown name logs one line and falls back to "linear".
+// An unknown name logs one line and falls back to "linear". The lookups by
+// name go to the current runtime's TransitionRegistry.
 class Transitions {
 public:
-    using Function = std::function<float(float)>;
+    using Function = TransitionRegistry::Function;
 
     static Function get(const std::string& name);
     static float apply(const std::string& name, float ratio) { return get(name)(ratio); }

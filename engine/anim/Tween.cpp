@@ -34,50 +34,54 @@ Tween::Tween(DisplayObject* target, double seconds, TweenOptions options)
 bool Tween::targetAlive() const { return target_ == nullptr || !targetLife_.expired(); }
 
 void Tween::animate(TweenProperty property, float endValue) {
-    DisplayObject* t = target_;
-    if (!t) return;
-    std::function<float()> get;
-    std::function<void(float)> set;
-    switch (property) {
-    case TweenProperty::X:
-        get = [t] { return t->x(); };
-        set = [t](float v) { t->setX(v); };
-        break;
-    case TweenProperty::Y:
-        get = [t] { return t->y(); };
-        set = [t](float v) { t->setY(v); };
-        break;
-    case TweenProperty::ScaleX:
-        get = [t] { return t->scaleX(); };
-        set = [t](float v) { t->setScaleX(v); };
-        break;
-    case TweenProperty::ScaleY:
-        get = [t] { return t->scaleY(); };
-        set = [t](float v) { t->setScaleY(v); };
-        break;
-    case TweenProperty::Alpha:
-        get = [t] { return t->alpha(); };
-        set = [t](float v) { t->setAlpha(v); };
-        break;
-    case TweenProperty::Rotation:
-        get = [t] { return t->rotation(); };
-        set = [t](float v) { t->setRotation(v); };
-        break;
-    case TweenProperty::PivotX:
-        get = [t] { return t->pivotX(); };
-        set = [t](float v) { t->setPivot(v, t->pivotY()); };
-        break;
-    case TweenProperty::PivotY:
-        get = [t] { return t->pivotY(); };
-        set = [t](float v) { t->setPivot(t->pivotX(), v); };
-        break;
-    }
-    animate(std::move(get), std::move(set), endValue);
+    if (!target_) return;
+    Channel c;
+    c.property = property;
+    c.end = endValue;
+    channels_.push_back(std::move(c));
 }
 
 void Tween::animate(std::function<float()> getter, std::function<void(float)> setter, float endValue) {
     if (!getter || !setter) return;
-    channels_.push_back(Channel{std::move(getter), std::move(setter), 0.0f, endValue, false});
+    Channel c;
+    c.get = std::move(getter);
+    c.set = std::move(setter);
+    c.end = endValue;
+    channels_.push_back(std::move(c));
+}
+
+float Tween::read(const Channel& c) const {
+    if (c.get) return c.get();
+    const DisplayObject& t = *target_;
+    switch (c.property) {
+    case TweenProperty::X: return t.x();
+    case TweenProperty::Y: return t.y();
+    case TweenProperty::ScaleX: return t.scaleX();
+    case TweenProperty::ScaleY: return t.scaleY();
+    case TweenProperty::Alpha: return t.alpha();
+    case TweenProperty::Rotation: return t.rotation();
+    case TweenProperty::PivotX: return t.pivotX();
+    case TweenProperty::PivotY: return t.pivotY();
+    }
+    return 0.0f;
+}
+
+void Tween::write(const Channel& c, float value) {
+    if (c.set) {
+        c.set(value);
+        return;
+    }
+    DisplayObject& t = *target_;
+    switch (c.property) {
+    case TweenProperty::X: t.setX(value); break;
+    case TweenProperty::Y: t.setY(value); break;
+    case TweenProperty::ScaleX: t.setScaleX(value); break;
+    case TweenProperty::ScaleY: t.setScaleY(value); break;
+    case TweenProperty::Alpha: t.setAlpha(value); break;
+    case TweenProperty::Rotation: t.setRotation(value); break;
+    case TweenProperty::PivotX: t.setPivot(value, t.pivotY()); break;
+    case TweenProperty::PivotY: t.setPivot(t.pivotX(), value); break;
+    }
 }
 
 void Tween::moveTo(float x, float y) {
@@ -163,13 +167,13 @@ void Tween::applyValues() {
     const float eased = curve_(backwards ? 1.0f - ratio : ratio);
     for (Channel& c : channels_) {
         if (!c.captured) {
-            c.start = c.get();
+            c.start = read(c);
             c.captured = true;
         }
         // The curve's ends land exactly on the end values, whatever the rounding.
         float value = eased == 1.0f ? c.end : eased == 0.0f ? c.start : c.start + (c.end - c.start) * eased;
         if (options_.roundToInt) value = std::round(value);
-        c.set(value);
+        write(c, value);
     }
 }
 

@@ -15,9 +15,10 @@ namespace engine {
 class DisplayObject;
 
 // Values move from where they are when the tween starts (after its delay) to
-// the given end values along the transition curve. Made and owned by a
-// Juggler; callers hold a TweenRef. If the target object is destroyed the
-// tween stops silently at its next step, so it never touches freed memory.
+// the given end values along the transition curve, which is looked up once,
+// when the tween is made. Made and owned by a Juggler; callers hold a TweenRef.
+// If the target object is destroyed the tween stops silently at its next
+// step, so it never touches freed memory. Stepping never allocates.
 class Tween : public Animatable {
 public:
     // `target` may be null for a tween that only drives setter functions.
@@ -45,7 +46,10 @@ public:
     const TweenOptions& options() const { return options_; }
 
 private:
+    // A property of the target is read and written directly; only a custom
+    // channel carries its own getter and setter.
     struct Channel {
+        TweenProperty property = TweenProperty::X;
         std::function<float()> get;
         std::function<void(float)> set;
         float start = 0.0f;
@@ -56,6 +60,8 @@ private:
     // One step inside one repetition; returns the time left over past its end.
     double step(double seconds);
     void applyValues();
+    float read(const Channel& c) const;
+    void write(const Channel& c, float value);
 
     DisplayObject* target_;
     std::weak_ptr<const void> targetLife_;

@@ -1,37 +1,46 @@
-// A handle to a tween in a juggler: chain the properties to animate, stop it.
+// The owning handle to a tween in a juggler: chain the properties to animate, stop it.
 #pragma once
 
+#include "engine/anim/AnimationHandle.h"
 #include "engine/anim/Tween.h"
 
 #include <functional>
-#include <memory>
 
 namespace engine {
 
-// Returned by Juggler::tween. Every call returns the handle again, so that
+// Returned by Juggler::tween. Every chained call returns the handle again, so
 //   auto t = juggler.tween(tile, 0.5, {.transition = "linear"}).moveTo(x, y).fadeTo(1);
-// keeps a handle. Calls on an empty or finished handle do nothing.
-class TweenRef {
+// keeps one handle, and a fire-and-forget tween says so:
+//   juggler.tween(tile, 0.5).moveTo(x, y).release();
+// Like every animation handle it stops the tween when it is destroyed or
+// overwritten. Calls on an empty or finished handle do nothing.
+class [[nodiscard]] TweenRef : public AnimationHandle<Tween> {
 public:
-    TweenRef() = default;
-    explicit TweenRef(std::weak_ptr<Tween> tween) : tween_(std::move(tween)) {}
+    using AnimationHandle<Tween>::AnimationHandle;
 
-    TweenRef moveTo(float x, float y) const;
-    TweenRef scaleTo(float scale) const;
-    TweenRef fadeTo(float alpha) const;
-    TweenRef rotateTo(float radians) const;
-    TweenRef animate(TweenProperty property, float endValue) const;
+    TweenRef& moveTo(float x, float y) &;
+    TweenRef& scaleTo(float scale) &;
+    TweenRef& fadeTo(float alpha) &;
+    TweenRef& rotateTo(float radians) &;
+    TweenRef& animate(TweenProperty property, float endValue) &;
     // Any float property, through a getter read when the tween starts and a setter.
-    TweenRef animate(std::function<float()> getter, std::function<void(float)> setter, float endValue) const;
+    TweenRef& animate(std::function<float()> getter, std::function<void(float)> setter, float endValue) &;
 
-    bool isActive() const;
-    explicit operator bool() const { return isActive(); }
+    // The same on a handle just made, so the chain can be kept or released.
+    [[nodiscard]] TweenRef&& moveTo(float x, float y) && { return std::move(moveTo(x, y)); }
+    [[nodiscard]] TweenRef&& scaleTo(float scale) && { return std::move(scaleTo(scale)); }
+    [[nodiscard]] TweenRef&& fadeTo(float alpha) && { return std::move(fadeTo(alpha)); }
+    [[nodiscard]] TweenRef&& rotateTo(float radians) && { return std::move(rotateTo(radians)); }
+    [[nodiscard]] TweenRef&& animate(TweenProperty property, float endValue) && {
+        return std::move(animate(property, endValue));
+    }
+    [[nodiscard]] TweenRef&& animate(std::function<float()> getter, std::function<void(float)> setter,
+                                     float endValue) && {
+        return std::move(animate(std::move(getter), std::move(setter), endValue));
+    }
+
     // Stops the tween where it is; no further callbacks.
-    void stop();
-    Tween* get() const { return tween_.lock().get(); }
-
-private:
-    std::weak_ptr<Tween> tween_;
+    void stop() { cancel(); }
 };
 
 }  // namespace engine

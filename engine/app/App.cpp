@@ -76,7 +76,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
         }
     }
 
-    loop_ = std::make_unique<FrameLoop>(*stage_, renderer_);
+    loop_ = std::make_unique<FrameLoop>(*stage_, renderer_, options_.juggler);
     loop_->setEventPump([this] { pumpEvents(); });
 }
 
@@ -109,8 +109,10 @@ int App::run() {
         last = now;
         loop_->runFrame(dt);
         const bool minimised = window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
-        if (minimised || !vsynced || headless()) {
-            // Without vsync the loop would spin; hold it near 60 frames a second.
+        if (minimised || !vsynced || headless() || !loop_->drewLastFrame()) {
+            // Nothing waits for the display here (no vsync, or an unchanged frame not presented): sleep to
+            // the next frame time, so the loop holds near 60 frames a second and an idle window costs
+            // next to nothing.
             const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
             const double target = minimised ? 0.1 : 1.0 / 60.0;
             if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
@@ -206,7 +208,11 @@ int App::fingerTouchId(int64_t device, int64_t finger, bool create) {
 void App::pumpEvents() {
     if (!sdlEvents_) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(e);
+    while (SDL_PollEvent(&e)) {
+        // An uncovered window shows what was last presented only if it is drawn again.
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) loop_->requestRedraw();
+        handleEvent(e);
+    }
 }
 
 // A finger or button held while the app goes away never sends its release.

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class Juggler;
+
 struct AppOptions {
     std::string title = "Quiblo";
     // The logical stage in points, scaled to fit the output and centred.
@@ -21,6 +23,9 @@ struct AppOptions {
     bool rememberWindow = true;
     // Escape closes the app (tools); the game handles Escape itself.
     bool quitOnEscape = false;
+    // The clock each frame advances (not owned; it must outlive the app): the
+    // game passes its runtime's juggler. The app's own when null.
+    Juggler* juggler = nullptr;
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
-// The debug log's single sink; tests swap it through LogCapture.
+// The debug log's single sink (tests swap it through LogCapture) and its report-once lines.
 #include "engine/core/Log.h"
 
+#include "engine/runtime/Runtime.h"
+
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 
@@ -28,6 +31,16 @@ void log(std::string_view line) {
         return;
     }
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+void fatal(std::string_view line) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stderr);
+    std::abort();
+}
+
+void logOnce(std::string_view line) {
+    if (Runtime::current().firstReport(line)) log(line);
 }
 
 LogCapture::LogCapture() {

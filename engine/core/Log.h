@@ -10,6 +10,14 @@ namespace engine {
 // Writes one line. Callers must never pass keys, tokens or other secrets.
 void log(std::string_view line);
 
+// Writes `line` on stderr (never to a capture) and stops the program: for a
+// programming error that must not pass unseen, such as a missing runtime.
+[[noreturn]] void fatal(std::string_view line);
+
+// Writes `line` the first time it is reported in the current runtime (a
+// missing font or texture named by many nodes says so once per run).
+void logOnce(std::string_view line);
+
 // Redirects every log line to `sink` while alive (tests read what was logged).
 class LogCapture {
 public:

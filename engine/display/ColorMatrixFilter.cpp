@@ -19,8 +19,14 @@ uint8_t channel(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v)
 ColorMatrixFilter::ColorMatrixFilter() : m_(kIdentity) {}
 
 ColorMatrixFilter& ColorMatrixFilter::reset() {
-    m_ = kIdentity;
+    setMatrix(kIdentity);
     return *this;
+}
+
+void ColorMatrixFilter::setMatrix(const Matrix4x5& matrix) {
+    if (matrix == m_) return;
+    m_ = matrix;
+    changed();
 }
 
 ColorMatrixFilter& ColorMatrixFilter::concat(const Matrix4x5& n) {
@@ -34,7 +40,7 @@ ColorMatrixFilter& ColorMatrixFilter::concat(const Matrix4x5& n) {
             r[row * 5 + col] = v;
         }
     }
-    m_ = r;
+    setMatrix(r);
     return *this;
 }
 

@@ -15,6 +15,7 @@ public:
 
     ColorMatrixFilter();
     explicit ColorMatrixFilter(const Matrix4x5& matrix) : m_(matrix) {}
+    void setMatrix(const Matrix4x5& matrix);
 
     ColorMatrixFilter& reset();
     ColorMatrixFilter& concat(const Matrix4x5& next);
@@ -33,7 +34,6 @@ public:
     Color transform(Color c) const;
 
     void apply(ImageData& image, float pixelScale) const override;
-    std::vector<float> fingerprint() const override { return {m_.begin(), m_.end()}; }
 
 private:
     Matrix4x5 m_;

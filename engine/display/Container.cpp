@@ -159,13 +159,17 @@ void Container::setClipRect(std::optional<Rect> local) {
 }
 
 void Container::flatten() {
-    flattened_ = true;
+    if (flatCache_) sparePage_ = std::move(flatCache_->page);
     flatCache_.reset();
+    flattened_ = true;
+    setRequiresRedraw();
 }
 
 void Container::unflatten() {
-    flattened_ = false;
+    if (flatCache_) sparePage_ = std::move(flatCache_->page);
     flatCache_.reset();
+    flattened_ = false;
+    setRequiresRedraw();
 }
 
 Rect Container::getBounds(const DisplayObject* target) const {
@@ -206,11 +210,15 @@ void Container::renderChildren(RenderContext& ctx) const {
 
 void Container::render(RenderContext& ctx) const {
     if (!flattened_ || !ctx.backend()) {
+        sparePage_.reset();
         renderChildren(ctx);
         return;
     }
     if (!flatCache_ || !cacheFits(*flatCache_, ctx)) {
-        flatCache_ = renderToCache(ctx, getBounds(this), 0.0f, [this](RenderContext& sub) { renderChildren(sub); });
+        std::shared_ptr<TexturePage> reuse = flatCache_ ? std::move(flatCache_->page) : std::move(sparePage_);
+        flatCache_ = renderToCache(
+            ctx, getBounds(this), 0.0f, [this](RenderContext& sub) { renderChildren(sub); }, std::move(reuse), false);
+        sparePage_.reset();
         if (!flatCache_) return;
     }
     drawCache(*flatCache_, ctx);

@@ -59,7 +59,8 @@ public:
     const std::optional<Rect>& clipRect() const { return clipRect_; }
 
     // The next render draws the subtree once into a texture, then draws that as one quad until
-    // unflatten(). Calling flatten() again redraws it.
+    // unflatten(). Calling flatten() again redraws it (into the same texture when the size is the same,
+    // so a container released and flattened again between two frames costs no new texture).
     void flatten();
     void unflatten();
     bool isFlattened() const { return flattened_; }
@@ -82,6 +83,9 @@ private:
     std::optional<Rect> clipRect_;
     bool flattened_ = false;
     mutable std::optional<Cache> flatCache_;
+    // The last drawing's page after flatten() or unflatten(), for the next drawing to draw into; let go
+    // once a frame is drawn without flattening.
+    mutable std::shared_ptr<TexturePage> sparePage_;
 };
 
 using Sprite = Container;

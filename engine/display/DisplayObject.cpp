@@ -185,8 +185,7 @@ void DisplayObject::setHitPolygon(std::vector<Point> polygon) { hitPolygon_ = st
 void DisplayObject::setFilter(std::shared_ptr<Filter> filter) {
     filter_ = std::move(filter);
     filterCache_.reset();
-    redrawNeeded_ = true;
-    parentRequiresRedraw();
+    setRequiresRedraw();
 }
 
 int DisplayObject::addTouchListener(std::function<void(TouchEvent&)> listener) {
@@ -238,7 +237,8 @@ void DisplayObject::parentRequiresRedraw() {
 }
 
 bool DisplayObject::cacheFits(const Cache& c, const RenderContext& ctx) {
-    if (!ctx.backend() || ctx.backend()->serial() != c.backend) return false;
+    const RenderBackend* backend = ctx.backend();
+    if (!backend || backend->serial() != c.backend || backend->generation() != c.generation) return false;
     const float sx = ctx.pixelScaleX(), sy = ctx.pixelScaleY();
     // A cached drawing is reused while it has at least the pixels needed and not more than twice as many,
     // so a scale tween does not redraw every frame.
@@ -247,7 +247,8 @@ bool DisplayObject::cacheFits(const Cache& c, const RenderContext& ctx) {
 }
 
 std::optional<DisplayObject::Cache> DisplayObject::renderToCache(RenderContext& ctx, const Rect& b, float pad,
-                                                                 const std::function<void(RenderContext&)>& content) {
+                                                                 FunctionRef<void(RenderContext&)> content,
+                                                                 std::shared_ptr<TexturePage> reuse, bool needPixels) {
     RenderBackend* backend = ctx.backend();
     if (!backend || b.empty()) return std::nullopt;
     constexpr float kMaxSide = 4096;
@@ -265,10 +266,16 @@ std::optional<DisplayObject::Cache> DisplayObject::renderToCache(RenderContext& 
     const int w = std::max(1, static_cast<int>(std::ceil(r.right() * sx) - px0));
     const int h = std::max(1, static_cast<int>(std::ceil(r.bottom() * sy) - py0));
     const Matrix toTexture{sx, 0, 0, sy, -px0, -py0};
-    auto page = backend->renderToTexture(w, h, [&](DrawList& list) {
-        RenderContext sub(list, backend, toTexture);
-        content(sub);
-    });
+    DrawingOptions options;
+    options.reuse = std::move(reuse);
+    options.needPixels = needPixels;
+    auto page = backend->renderToTexture(
+        w, h,
+        [&](DrawList& list) {
+            RenderContext sub(list, backend, toTexture);
+            content(sub);
+        },
+        options);
     if (!page) return std::nullopt;
     Cache c;
     c.page = std::move(page);
@@ -276,6 +283,7 @@ std::optional<DisplayObject::Cache> DisplayObject::renderToCache(RenderContext& 
     c.scaleX = sx;
     c.scaleY = sy;
     c.backend = backend->serial();
+    c.generation = backend->generation();
     return c;
 }
 
@@ -292,16 +300,20 @@ void DisplayObject::renderFiltered(RenderContext& ctx) const {
         render(ctx);
         return;
     }
-    std::vector<float> fp = filter_->fingerprint();
-    if (redrawNeeded_ || !filterCache_ || !cacheFits(*filterCache_, ctx) || filterCache_->fingerprint != fp) {
+    const uint64_t version = filter_->version();
+    if (redrawNeeded_ || !filterCache_ || !cacheFits(*filterCache_, ctx) || filterCache_->filterVersion != version) {
+        std::shared_ptr<TexturePage> reuse = filterCache_ ? std::move(filterCache_->page) : nullptr;
         filterCache_.reset();
         redrawNeeded_ = false;
-        auto c = renderToCache(ctx, getBounds(this), filter_->padding(),
-                               [this](RenderContext& sub) { sub.drawContent(*this); });
+        // Filters work on pixels (the renderer has no shaders), so this drawing is read back once; it is
+        // kept and drawn as it is until the object, its subtree or the filter changes.
+        auto c = renderToCache(
+            ctx, getBounds(this), filter_->padding(), [this](RenderContext& sub) { sub.drawContent(*this); },
+            std::move(reuse), true);
         if (!c) return;
         ImageData& img = c->page->editImage();
         filter_->apply(img, std::max(c->scaleX, c->scaleY));
-        c->fingerprint = std::move(fp);
+        c->filterVersion = version;
         filterCache_ = std::move(c);
     }
     drawCache(*filterCache_, ctx);

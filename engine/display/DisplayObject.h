@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FunctionRef.h"
 #include "engine/core/Geometry.h"
 
 namespace engine {
@@ -105,6 +106,9 @@ public:
     void setRequiresRedraw();
 
 protected:
+    // Raised by every change of this object's subtree (the stage's says the whole frame changed).
+    bool redrawPending() const { return redrawNeeded_; }
+    void clearRedrawPending() const { redrawNeeded_ = false; }
     // The content rectangle in local space for leaves; containers override getBounds instead.
     virtual Rect localContentBounds() const { return {}; }
     void parentRequiresRedraw();
@@ -118,15 +122,17 @@ private:
         std::shared_ptr<TexturePage> page;
         Rect localRect;
         float scaleX = 0, scaleY = 0;
-        uint64_t backend = 0;  // serial of the backend that made it
-        std::vector<float> fingerprint;
+        uint64_t backend = 0;     // serial of the backend that made it
+        uint64_t generation = 0;  // that backend's generation then: a lost device loses the drawing
+        uint64_t filterVersion = 0;
     };
     void renderFiltered(RenderContext& ctx) const;
     static bool cacheFits(const Cache& c, const RenderContext& ctx);
     // Renders `content` (the local rectangle plus `pad` points around it) into a texture at the context's
-    // pixel scale.
+    // pixel scale. `reuse` is the previous drawing's page, drawn into again when the size is the same.
     static std::optional<Cache> renderToCache(RenderContext& ctx, const Rect& localBounds, float pad,
-                                              const std::function<void(RenderContext&)>& content);
+                                              FunctionRef<void(RenderContext&)> content,
+                                              std::shared_ptr<TexturePage> reuse, bool needPixels);
     static void drawCache(const Cache& c, RenderContext& ctx);
 
     float x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;

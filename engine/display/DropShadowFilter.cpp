@@ -31,16 +31,11 @@ void boxPass(std::vector<float>& a, int w, int h, int r, bool horizontal, float 
 }  // namespace
 
 DropShadowFilter::DropShadowFilter(float d, float ang, Color c, float a, float b, float s, int q, bool in, bool ko)
-    : distance(d), angle(ang), color(c), alpha(a), blur(b), strength(s), quality(q), inner(in), knockout(ko) {}
+    : distance_(d), angle_(ang), color_(c), alpha_(a), blur_(b), strength_(s), quality_(q), inner_(in), knockout_(ko) {}
 
 float DropShadowFilter::padding() const {
-    if (inner) return 0.0f;
-    return std::abs(distance) + std::max(1, quality) * std::max(0.0f, blur) * 0.5f + 1.0f;
-}
-
-std::vector<float> DropShadowFilter::fingerprint() const {
-    return {distance, angle, float(color.r), float(color.g), float(color.b), alpha, blur, strength, float(quality),
-            inner ? 1.0f : 0.0f, knockout ? 1.0f : 0.0f};
+    if (inner_) return 0.0f;
+    return std::abs(distance_) + std::max(1, quality_) * std::max(0.0f, blur_) * 0.5f + 1.0f;
 }
 
 void DropShadowFilter::apply(ImageData& img, float pixelScale) const {
@@ -48,15 +43,15 @@ void DropShadowFilter::apply(ImageData& img, float pixelScale) const {
     const int w = img.width, h = img.height;
     if (w <= 0 || h <= 0) return;
     const size_t n = static_cast<size_t>(w) * h;
-    const float rad = angle * std::numbers::pi_v<float> / 180.0f;
-    const int dx = static_cast<int>(std::lround(std::cos(rad) * distance * pixelScale));
-    const int dy = static_cast<int>(std::lround(std::sin(rad) * distance * pixelScale));
-    const float boxPx = blur * pixelScale;
+    const float rad = angle_ * std::numbers::pi_v<float> / 180.0f;
+    const int dx = static_cast<int>(std::lround(std::cos(rad) * distance_ * pixelScale));
+    const int dy = static_cast<int>(std::lround(std::sin(rad) * distance_ * pixelScale));
+    const float boxPx = blur_ * pixelScale;
     const int r = boxPx <= 1.0f ? 0 : static_cast<int>(std::lround((boxPx - 1.0f) * 0.5f));
-    const int passes = std::clamp(quality, 1, 15);
+    const int passes = std::clamp(quality_, 1, 15);
 
     // The shadow's source: the drawing's alpha (outer) or the outside of the drawing (inner), shifted.
-    const float border = inner ? 1.0f : 0.0f;
+    const float border = inner_ ? 1.0f : 0.0f;
     std::vector<float> s(n);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -64,7 +59,7 @@ void DropShadowFilter::apply(ImageData& img, float pixelScale) const {
             float a = border;
             if (sx >= 0 && sy >= 0 && sx < w && sy < h) {
                 a = img.rgba[(static_cast<size_t>(sy) * w + sx) * 4 + 3] / 255.0f;
-                if (inner) a = 1.0f - a;
+                if (inner_) a = 1.0f - a;
             }
             s[static_cast<size_t>(y) * w + x] = a;
         }
@@ -73,17 +68,17 @@ void DropShadowFilter::apply(ImageData& img, float pixelScale) const {
         boxPass(s, w, h, r, false, border);
     }
 
-    const float cr = color.r, cg = color.g, cb = color.b;
-    const float opacity = std::clamp(alpha, 0.0f, 1.0f);
+    const float cr = color_.r, cg = color_.g, cb = color_.b;
+    const float opacity = std::clamp(alpha_, 0.0f, 1.0f);
     for (size_t i = 0; i < n; ++i) {
         uint8_t* px = &img.rgba[i * 4];
         const float sa = px[3] / 255.0f;
-        const float sh = std::min(1.0f, s[i] * std::max(0.0f, strength)) * opacity;
+        const float sh = std::min(1.0f, s[i] * std::max(0.0f, strength_)) * opacity;
         float outA, outR, outG, outB;
-        if (inner) {
+        if (inner_) {
             // Inside the drawing only: shadow over the drawing, or the shadow alone where knocked out.
             const float a = sh * sa;
-            if (knockout) {
+            if (knockout_) {
                 outA = a;
                 outR = cr;
                 outG = cg;
@@ -94,7 +89,7 @@ void DropShadowFilter::apply(ImageData& img, float pixelScale) const {
                 outG = px[1] + (cg - px[1]) * sh;
                 outB = px[2] + (cb - px[2]) * sh;
             }
-        } else if (knockout) {
+        } else if (knockout_) {
             outA = sh * (1.0f - sa);
             outR = cr;
             outG = cg;

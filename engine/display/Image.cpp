@@ -10,6 +10,7 @@ Image::Image(TextureRef texture) : texture_(std::move(texture)) {}
 void Image::setTexture(TextureRef texture) {
     if (texture_ == texture) return;
     texture_ = std::move(texture);
+    textureChanged();
     setRequiresRedraw();
 }
 

@@ -33,6 +33,8 @@ public:
 
 protected:
     Rect localContentBounds() const override;
+    // After setTexture gave another texture (derived images cache what they work out from it).
+    virtual void textureChanged() {}
     bool smoothingFor(const TexturePage* page) const { return smoothing_ ? *smoothing_ : (page && page->smoothing); }
     // Draws each slice as one quad of this image's texture.
     void renderSlices(RenderContext& ctx, const std::vector<ImageSlice>& slices) const;

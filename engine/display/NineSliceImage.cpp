@@ -35,18 +35,27 @@ NineSliceImage::NineSliceImage(TextureRef texture, Rect grid, float width, float
     : Image(std::move(texture)), grid_(grid), w_(std::max(0.0f, width)), h_(std::max(0.0f, height)) {}
 
 void NineSliceImage::setSize(float width, float height) {
-    w_ = std::max(0.0f, width);
-    h_ = std::max(0.0f, height);
+    width = std::max(0.0f, width);
+    height = std::max(0.0f, height);
+    if (width == w_ && height == h_) return;
+    w_ = width;
+    h_ = height;
+    slicesStale_ = true;
     setRequiresRedraw();
 }
 
 void NineSliceImage::setGrid(Rect grid) {
+    if (grid == grid_) return;
     grid_ = grid;
+    slicesStale_ = true;
     setRequiresRedraw();
 }
 
-std::vector<NineSliceImage::Slice> NineSliceImage::slices() const {
-    std::vector<Slice> out;
+const std::vector<NineSliceImage::Slice>& NineSliceImage::slices() const {
+    if (!slicesStale_) return slices_;
+    slicesStale_ = false;
+    std::vector<Slice>& out = slices_;
+    out.clear();
     if (!texture_) return out;
     const float tw = texture_->region.width / texture_->scale(), th = texture_->region.height / texture_->scale();
     float sx[4], dx[4], sy[4], dy[4];

@@ -18,18 +18,22 @@ public:
     const Rect& grid() const { return grid_; }
 
     // One destination and source rectangle (both in points; source relative to the texture) per slice
-    // that has an area, in drawing order (rows top to bottom, left to right).
+    // that has an area, in drawing order (rows top to bottom, left to right). Worked out again only
+    // when the size, the grid or the texture changed.
     using Slice = ImageSlice;
-    std::vector<Slice> slices() const;
+    const std::vector<Slice>& slices() const;
 
     void render(RenderContext& ctx) const override;
 
 protected:
+    void textureChanged() override { slicesStale_ = true; }
     Rect localContentBounds() const override { return {0, 0, w_, h_}; }
 
 private:
     Rect grid_;
     float w_, h_;
+    mutable std::vector<Slice> slices_;
+    mutable bool slicesStale_ = true;
 };
 
 }  // namespace engine

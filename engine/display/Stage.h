@@ -19,6 +19,11 @@ public:
     Matrix stageToPixels(int pixelWidth, int pixelHeight) const;
     Point pixelsToStage(Point pixels, int pixelWidth, int pixelHeight) const;
 
+    // Whether anything on the stage changed since markDrawn(): every display object change, an object
+    // added or removed anywhere below, a new stage size. The frame loop skips unchanged frames.
+    bool changedSinceDrawn() const { return redrawPending(); }
+    void markDrawn() const { clearRedrawPending(); }
+
     // Falls back to the stage itself inside the stage area, so touches on empty space reach stage listeners.
     DisplayObject* hitTest(Point local) override;
 

@@ -4,19 +4,17 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderContext.h"
 #include "engine/text/FontRegistry.h"
+#include "engine/text/InnerShadowPage.h"
 #include "engine/text/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace engine {
 namespace {
 
-void reportMissingFont(const std::string& name) {
-    // Many fields may name the same missing font; one line says it.
-    static std::set<std::string> reported;
-    if (reported.insert(name).second) log("font not found: " + name);
-}
+// Many fields may name the same missing font; one line says it.
+void reportMissingFont(const std::string& name) { logOnce("font not found: " + name); }
 
 float sane(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
 
@@ -32,6 +30,13 @@ TextField::TextField(float width, float height, std::string text, std::string fo
 
 void TextField::changed() {
     dirty_ = true;
+    setRequiresRedraw();
+}
+
+void TextField::setShadow(std::optional<TextShadow> shadow) {
+    if (shadow == shadow_) return;
+    shadow_ = shadow;
+    masksStale_ = true;
     setRequiresRedraw();
 }
 
@@ -118,6 +123,7 @@ void TextField::ensureLayout() const {
     }
     if (!dirty_) return;
     dirty_ = false;
+    masksStale_ = true;
     TextLayoutOptions options;
     options.boxWidth = requestedWidth_;
     options.boxHeight = requestedHeight_;
@@ -163,13 +169,71 @@ Rect TextField::localContentBounds() const {
     return Rect{0, 0, layout_.boxWidth, layout_.boxHeight};
 }
 
+void TextField::ensureShadowMasks() const {
+    if (masksStale_) {
+        masksStale_ = false;
+        masks_.clear();
+        // The offset in glyph texels: glyph pixels per field point, from the first glyph with a size.
+        float texelsPerPoint = 0;
+        for (const PlacedGlyph& g : layout_.glyphs)
+            if (g.rect.width > 0 && g.texture) {
+                texelsPerPoint = g.texture->region.width / g.rect.width;
+                break;
+            }
+        const int dx = static_cast<int>(std::lround(shadow_->offsetX * texelsPerPoint));
+        const int dy = static_cast<int>(std::lround(shadow_->offsetY * texelsPerPoint));
+        if (dx == 0 && dy == 0) return;  // nothing would show
+        for (const PlacedGlyph& g : layout_.glyphs) {
+            const TexturePage* page = g.texture->page.get();
+            const bool known = std::any_of(masks_.begin(), masks_.end(), [&](const ShadowMask& m) { return m.glyphPage == page; });
+            if (!known) masks_.push_back({page, InnerShadowPage::of(g.texture->page, dx, dy)});
+        }
+    }
+    for (ShadowMask& m : masks_) {
+        if (!m.mask) continue;
+        m.mask->sync();
+        if (m.seenGeneration == m.mask->generation()) continue;
+        m.seenGeneration = m.mask->generation();
+        for (const PlacedGlyph& g : layout_.glyphs)
+            if (g.texture->page.get() == m.glyphPage) m.mask->prepare(g.texture->region);
+    }
+}
+
+const TexturePage* TextField::maskFor(const TexturePage* glyphPage) const {
+    for (const ShadowMask& m : masks_)
+        if (m.glyphPage == glyphPage) return m.mask ? m.mask->page() : nullptr;
+    return nullptr;
+}
+
 void TextField::render(RenderContext& ctx) const {
     ensureLayout();
     if (!font_) return;
     const bool smoothing = font_->smoothing();
+    Color shade;
+    if (shadow_) {
+        shade = shadow_->color;
+        const float a = std::clamp(shadow_->alpha, 0.0f, 1.0f) * static_cast<float>(shadow_->color.a) * color_.a / 255.0f;
+        shade.a = static_cast<uint8_t>(std::lround(a));
+    }
+    if (shadow_ && !shadow_->inner && shade.a > 0) {
+        // Behind the text, in the same batch: the same page, only moved and tinted.
+        for (const PlacedGlyph& g : layout_.glyphs) {
+            const Texture& t = *g.texture;
+            const Rect r{g.rect.x + shadow_->offsetX, g.rect.y + shadow_->offsetY, g.rect.width, g.rect.height};
+            ctx.addQuad(t.page.get(), r, t.uvRect(), shade, smoothing);
+        }
+    }
     for (const PlacedGlyph& g : layout_.glyphs) {
         const Texture& t = *g.texture;
         ctx.addQuad(t.page.get(), g.rect, t.uvRect(), color_, smoothing);
+    }
+    if (shadow_ && shadow_->inner && shade.a > 0) {
+        ensureShadowMasks();
+        // The mask has the glyph page's size, so each glyph's own coordinates find its mask.
+        for (const PlacedGlyph& g : layout_.glyphs) {
+            const Texture& t = *g.texture;
+            if (const TexturePage* mask = maskFor(t.page.get())) ctx.addQuad(mask, g.rect, t.uvRect(), shade, smoothing);
+        }
     }
 }
 

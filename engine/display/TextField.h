@@ -4,8 +4,11 @@
 #include "engine/core/Geometry.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/text/TextLayout.h"
+#include "engine/text/TextShadow.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +16,14 @@ namespace engine {
 
 class Font;
 class FontRegistry;
+class InnerShadowPage;
+class TexturePage;
 
 // The font is looked up by name in a FontRegistry (the shared one unless set); a name not
 // registered is logged once and draws nothing until a font of that name appears. The text
 // is laid out again only when something that affects it changed. Its bounds are the box
-// (after auto-size), so filters such as drop shadows cover the whole field.
+// (after auto-size), so filters cover the whole field. A shadow given with setShadow is drawn
+// from the glyphs themselves and needs no filter (nor a render target).
 class TextField : public DisplayObject {
 public:
     TextField(float width, float height, std::string text = "", std::string fontName = "", float fontSize = 12,
@@ -55,6 +61,10 @@ public:
     std::shared_ptr<Font> font() const;
     void setFontRegistry(FontRegistry* registry);
 
+    // The glyphs' own shadow (see TextShadow); nullopt for none.
+    void setShadow(std::optional<TextShadow> shadow);
+    const std::optional<TextShadow>& shadow() const { return shadow_; }
+
     void render(RenderContext& ctx) const override;
 
 protected:
@@ -63,6 +73,9 @@ protected:
 private:
     void changed();
     void ensureLayout() const;
+    // The inner shadow's masks for the glyph pages in use, with this field's glyph regions computed.
+    void ensureShadowMasks() const;
+    const TexturePage* maskFor(const TexturePage* glyphPage) const;
 
     std::string text_;
     std::string fontName_;
@@ -80,6 +93,15 @@ private:
     mutable int seenRevision_ = -1;
     mutable std::shared_ptr<Font> font_;
     mutable TextLayoutResult layout_;
+
+    struct ShadowMask {
+        const TexturePage* glyphPage;
+        std::shared_ptr<InnerShadowPage> mask;
+        uint64_t seenGeneration = 0;
+    };
+    std::optional<TextShadow> shadow_;
+    mutable std::vector<ShadowMask> masks_;
+    mutable bool masksStale_ = true;
 };
 
 }  // namespace engine

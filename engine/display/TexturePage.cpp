@@ -15,6 +15,14 @@ std::shared_ptr<TexturePage> TexturePage::fromImage(ImageData image, float scale
     return std::shared_ptr<TexturePage>(new TexturePage(std::move(image), scale));
 }
 
+std::shared_ptr<TexturePage> TexturePage::onGpu(int pixelWidth, int pixelHeight, uint64_t backendSerial) {
+    auto page = fromImage(ImageData(), 1.0f);
+    page->gpuOwner_ = backendSerial;
+    page->gpuWidth_ = pixelWidth;
+    page->gpuHeight_ = pixelHeight;
+    return page;
+}
+
 std::shared_ptr<TexturePage> TexturePage::blank(int pixelWidth, int pixelHeight, float scale) {
     return fromImage(ImageData(pixelWidth, pixelHeight), scale);
 }

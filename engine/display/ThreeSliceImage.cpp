@@ -24,7 +24,10 @@ std::unique_ptr<ThreeSliceImage> ThreeSliceImage::fromStretchRegion(TextureRef t
 }
 
 void ThreeSliceImage::setLength(float length) {
-    length_ = std::max(0.0f, length);
+    length = std::max(0.0f, length);
+    if (length == length_) return;
+    length_ = length;
+    slicesStale_ = true;
     setRequiresRedraw();
 }
 
@@ -34,8 +37,11 @@ Rect ThreeSliceImage::localContentBounds() const {
     return direction_ == Direction::Horizontal ? Rect{0, 0, length_, th} : Rect{0, 0, tw, length_};
 }
 
-std::vector<ThreeSliceImage::Slice> ThreeSliceImage::slices() const {
-    std::vector<Slice> out;
+const std::vector<ThreeSliceImage::Slice>& ThreeSliceImage::slices() const {
+    if (!slicesStale_) return slices_;
+    slicesStale_ = false;
+    std::vector<Slice>& out = slices_;
+    out.clear();
     if (!texture_) return out;
     const float tw = texture_->region.width / texture_->scale(), th = texture_->region.height / texture_->scale();
     const bool horizontal = direction_ == Direction::Horizontal;

@@ -23,17 +23,21 @@ public:
     float cap1() const { return cap1_; }
     float cap2() const { return cap2_; }
 
+    // Worked out again only when the length or the texture changed.
     using Slice = ImageSlice;
-    std::vector<Slice> slices() const;
+    const std::vector<Slice>& slices() const;
 
     void render(RenderContext& ctx) const override;
 
 protected:
+    void textureChanged() override { slicesStale_ = true; }
     Rect localContentBounds() const override;
 
 private:
     Direction direction_;
     float cap1_, cap2_, length_;
+    mutable std::vector<Slice> slices_;
+    mutable bool slicesStale_ = true;
 };
 
 }  // namespace engine

@@ -350,8 +350,8 @@ CurlHttpClient::~CurlHttpClient() {
     if (worker_->multi) curl_multi_cleanup(worker_->multi);
 }
 
-RequestId CurlHttpClient::post(std::string url, HttpHeaders headers, std::string body,
-                               std::function<void(const HttpResponse&)> onDone) {
+RequestId CurlHttpClient::startPost(std::string url, HttpHeaders headers, std::string body,
+                                    std::function<void(const HttpResponse&)> onDone) {
     const RequestId id = nextId_++;
     try {
         callbacks_[id] = std::move(onDone);
@@ -378,6 +378,8 @@ void CurlHttpClient::cancel(RequestId id) {
     if (!worker_->running) return;
     worker_->submitCancel(id);
 }
+
+bool CurlHttpClient::isPending(RequestId id) const { return callbacks_.count(id) != 0; }
 
 void CurlHttpClient::deliverCompletions() {
     std::vector<Done> batch = std::move(worker_->failedEarly);

@@ -33,13 +33,16 @@ public:
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
-    RequestId post(std::string url, HttpHeaders headers, std::string body,
-                   std::function<void(const HttpResponse&)> onDone) override;
     void deliverCompletions() override;
     void cancel(RequestId id) override;
+    bool isPending(RequestId id) const override;
     int pendingCount() const { return static_cast<int>(callbacks_.size()); }
 
     const HttpBounds& bounds() const { return bounds_; }
+
+protected:
+    RequestId startPost(std::string url, HttpHeaders headers, std::string body,
+                        std::function<void(const HttpResponse&)> onDone) override;
 
 private:
     struct Worker;

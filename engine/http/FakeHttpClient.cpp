@@ -32,8 +32,8 @@ HttpResponse FakeHttpClient::failure(HttpError error) {
     return r;
 }
 
-RequestId FakeHttpClient::post(std::string url, HttpHeaders headers, std::string body,
-                               std::function<void(const HttpResponse&)> onDone) {
+RequestId FakeHttpClient::startPost(std::string url, HttpHeaders headers, std::string body,
+                                    std::function<void(const HttpResponse&)> onDone) {
     const RequestId id = nextId_++;
     requests_.push_back({id, std::move(url), std::move(headers), std::move(body)});
     callbacks_[id] = std::move(onDone);
@@ -54,6 +54,8 @@ bool FakeHttpClient::respond(RequestId id, HttpResponse response) {
 }
 
 void FakeHttpClient::cancel(RequestId id) { callbacks_.erase(id); }
+
+bool FakeHttpClient::isPending(RequestId id) const { return callbacks_.count(id) != 0; }
 
 void FakeHttpClient::deliverCompletions() {
     // Answers made ready by a callback wait for the next frame, as with the real client.

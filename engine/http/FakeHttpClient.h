@@ -36,11 +36,14 @@ public:
     const std::vector<RecordedRequest>& requests() const { return requests_; }
     const RecordedRequest* lastRequest() const { return requests_.empty() ? nullptr : &requests_.back(); }
 
-    RequestId post(std::string url, HttpHeaders headers, std::string body,
-                   std::function<void(const HttpResponse&)> onDone) override;
     void deliverCompletions() override;
     void cancel(RequestId id) override;
+    bool isPending(RequestId id) const override;
     int pendingCount() const { return static_cast<int>(callbacks_.size()); }
+
+protected:
+    RequestId startPost(std::string url, HttpHeaders headers, std::string body,
+                        std::function<void(const HttpResponse&)> onDone) override;
 
 private:
     RequestId nextId_ = 1;

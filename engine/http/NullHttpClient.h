@@ -19,12 +19,15 @@ public:
         std::string body;
     };
 
-    RequestId post(std::string url, HttpHeaders headers, std::string body,
-                   std::function<void(const HttpResponse&)> onDone) override;
     void deliverCompletions() override;
     void cancel(RequestId id) override;
+    bool isPending(RequestId id) const override;
 
     const std::vector<Request>& requests() const { return requests_; }
+
+protected:
+    RequestId startPost(std::string url, HttpHeaders headers, std::string body,
+                        std::function<void(const HttpResponse&)> onDone) override;
 
 private:
     RequestId nextId_ = 1;

@@ -3,10 +3,17 @@
 
 namespace engine {
 
-// Began when the finger (or mouse button) goes down, Moved while it is down,
+// Began when the finger (or mouse button) goes down, Moved when it moved,
 // Ended when it lifts. A touch that is down but did not move while another
-// one changed is reported as Moved with its previous position equal to its
-// position, so two-finger gestures always see both fingers.
-enum class TouchPhase { Began, Moved, Ended };
+// one changed is reported as Stationary (its previous position equals its
+// position), so two-finger gestures still see both fingers while a one-finger
+// drag beside a resting finger stays a drag. Cancelled replaces Ended when the
+// app takes the touch away (focus lost, background, fullscreen switch, a
+// release that never came): the finger did not lift there, so nothing that
+// reacts to a press or a tap may act on it.
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+// Whether the touch is over: lifted or taken away.
+constexpr bool isTouchOver(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled; }
 
 }  // namespace engine

@@ -18,6 +18,7 @@ void TouchProcessor::setRoot(DisplayObject* root) {
 }
 
 void TouchProcessor::enqueue(int id, TouchPhase phase, Point stagePosition) {
+    if (phase == TouchPhase::Stationary) return;
     if (phase == TouchPhase::Moved) {
         // Many mouse motions in one frame become one move: the last entry of
         // this id is updated when it is a move too.
@@ -34,12 +35,12 @@ void TouchProcessor::enqueue(int id, TouchPhase phase, Point stagePosition) {
 }
 
 void TouchProcessor::cancelAll() {
-    // Touches still waiting to begin are ended too, after they began.
+    // Touches still waiting to begin are cancelled too, after they began.
     std::vector<std::pair<int, Point>> open;
     for (const Active& a : active_) open.emplace_back(a.touch.id, a.touch.global);
     for (const Pending& p : queue_) {
         auto it = std::find_if(open.begin(), open.end(), [&](const auto& o) { return o.first == p.id; });
-        if (p.phase == TouchPhase::Ended) {
+        if (isTouchOver(p.phase)) {
             if (it != open.end()) open.erase(it);
         } else if (it == open.end()) {
             open.emplace_back(p.id, p.position);
@@ -47,7 +48,7 @@ void TouchProcessor::cancelAll() {
             it->second = p.position;
         }
     }
-    for (const auto& [id, position] : open) enqueue(id, TouchPhase::Ended, position);
+    for (const auto& [id, position] : open) enqueue(id, TouchPhase::Cancelled, position);
 }
 
 const Touch* TouchProcessor::activeTouch(int id) const {
@@ -94,9 +95,9 @@ int TouchProcessor::tapCountFor(Point position) {
 
 void TouchProcessor::processBatch(std::vector<Pending>& batch) {
     for (Active& a : active_) {
-        // Touches that do not change in this batch report no movement.
+        // Touches that do not change in this batch rest where they are.
         a.touch.previousGlobal = a.touch.global;
-        a.touch.phase = TouchPhase::Moved;
+        a.touch.phase = TouchPhase::Stationary;
         a.changed = false;
     }
     std::vector<int> changed;
@@ -105,10 +106,11 @@ void TouchProcessor::processBatch(std::vector<Pending>& batch) {
         switch (p.phase) {
         case TouchPhase::Began: {
             if (a) {
-                // A begin for a touch that never ended (a lost release): the old
-                // touch ends here and the new one begins in the next batch.
+                // A begin for a touch that never ended (a lost release): where it
+                // lifted is unknown, so the old touch is cancelled, not ended,
+                // and the new one begins in the next batch.
                 queue_.push_front(p);
-                a->touch.phase = TouchPhase::Ended;
+                a->touch.phase = TouchPhase::Cancelled;
                 a->changed = true;
                 changed.push_back(p.id);
                 break;
@@ -135,6 +137,17 @@ void TouchProcessor::processBatch(std::vector<Pending>& batch) {
         case TouchPhase::Moved:
             if (!a || a->touch.global == p.position) break;  // unknown touch, or no movement
             a->touch.global = p.position;
+            a->touch.phase = TouchPhase::Moved;
+            a->touch.timestamp = now_;
+            a->changed = true;
+            changed.push_back(p.id);
+            break;
+        case TouchPhase::Stationary:
+            break;  // not input: a resting finger only shows beside a changing one
+        case TouchPhase::Cancelled:
+            if (!a) break;
+            // Where the app last saw it; no tap is counted.
+            a->touch.phase = TouchPhase::Cancelled;
             a->touch.timestamp = now_;
             a->changed = true;
             changed.push_back(p.id);
@@ -151,7 +164,7 @@ void TouchProcessor::processBatch(std::vector<Pending>& batch) {
         }
     }
     if (!changed.empty()) dispatch(changed);
-    std::erase_if(active_, [](const Active& a) { return a.touch.phase == TouchPhase::Ended; });
+    std::erase_if(active_, [](const Active& a) { return isTouchOver(a.touch.phase); });
 }
 
 void TouchProcessor::dispatch(const std::vector<int>& changedIds) {

@@ -29,11 +29,14 @@ public:
     DisplayObject* root() const { return root_; }
 
     // Raw input in stage points. Ids are any integers; the mouse uses 0.
+    // Stationary is not input and is ignored.
     void enqueue(int id, TouchPhase phase, Point stagePosition);
     void touchBegin(int id, float x, float y) { enqueue(id, TouchPhase::Began, {x, y}); }
     void touchMove(int id, float x, float y) { enqueue(id, TouchPhase::Moved, {x, y}); }
     void touchEnd(int id, float x, float y) { enqueue(id, TouchPhase::Ended, {x, y}); }
-    // Ends every touch where it is (focus lost, window hidden).
+    // Cancels every touch where it is (focus lost, background, fullscreen
+    // switch, window hidden): listeners see TouchPhase::Cancelled, never Ended,
+    // so a finger resting on a button does not press it.
     void cancelAll();
 
     // Delivers everything queued, stamping touches with the touch clock.

@@ -17,10 +17,14 @@ void CountingBackend::endFrame() {
     ++frames_;
 }
 
-std::shared_ptr<TexturePage> CountingBackend::renderToTexture(int w, int h, const std::function<void(DrawList&)>& fill) {
-    DrawList list;
-    if (fill) fill(list);
+std::shared_ptr<TexturePage> CountingBackend::renderToTexture(int w, int h, DrawingFill fill, const DrawingOptions& options) {
+    DrawList& list = acquireDrawingList();
+    fill(list);
+    drawingQuads_ += list.quadCount();
+    releaseDrawingList();
     ++rendered_;
+    const auto& reuse = options.reuse;
+    if (reuse && !reuse->onGpuOnly() && reuse->pixelWidth() == w && reuse->pixelHeight() == h) return reuse;
     return TexturePage::blank(w, h);
 }
 

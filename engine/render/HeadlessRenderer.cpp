@@ -41,6 +41,7 @@ void HeadlessRenderer::destroy() {
 
 void HeadlessRenderer::resize(int w, int h) {
     destroy();
+    invalidate();
     width_ = std::max(1, w);
     height_ = std::max(1, h);
     create();
@@ -58,10 +59,11 @@ void HeadlessRenderer::endFrame() {
     if (backend_) backend_->endFrame();
 }
 
-std::shared_ptr<TexturePage> HeadlessRenderer::renderToTexture(int w, int h, const std::function<void(DrawList&)>& fill) {
-    if (backend_) return backend_->renderToTexture(w, h, fill);
-    DrawList list;
-    if (fill) fill(list);
+std::shared_ptr<TexturePage> HeadlessRenderer::renderToTexture(int w, int h, DrawingFill fill, const DrawingOptions& options) {
+    if (backend_) return backend_->renderToTexture(w, h, fill, options);
+    DrawList& list = acquireDrawingList();
+    fill(list);
+    releaseDrawingList();
     return TexturePage::blank(std::max(1, w), std::max(1, h));
 }
 
@@ -69,6 +71,7 @@ FrameStats HeadlessRenderer::lastFrameStats() const { return backend_ ? backend_
 
 void HeadlessRenderer::releaseGpuTextures() {
     if (backend_) backend_->releaseGpuTextures();
+    RenderBackend::releaseGpuTextures();
 }
 
 ImageData HeadlessRenderer::readPixels() const {

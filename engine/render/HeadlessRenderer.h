@@ -28,8 +28,8 @@ public:
     void beginFrame(int pixelWidth, int pixelHeight, Color clear) override;
     void submit(const DrawList& list) override;
     void endFrame() override;
-    std::shared_ptr<TexturePage> renderToTexture(int pixelWidth, int pixelHeight,
-                                                 const std::function<void(DrawList&)>& fill) override;
+    std::shared_ptr<TexturePage> renderToTexture(int pixelWidth, int pixelHeight, DrawingFill fill,
+                                                 const DrawingOptions& options = {}) override;
     FrameStats lastFrameStats() const override;
     int outputWidth() const override { return width_; }
     int outputHeight() const override { return height_; }

@@ -13,6 +13,17 @@ std::atomic<uint64_t> nextSerial{1};
 
 RenderBackend::RenderBackend() : serial_(nextSerial++) {}
 
+DrawList& RenderBackend::acquireDrawingList() {
+    if (drawingDepth_ == drawingLists_.size()) drawingLists_.push_back(std::make_unique<DrawList>());
+    DrawList& list = *drawingLists_[drawingDepth_++];
+    list.clear();
+    return list;
+}
+
+void RenderBackend::releaseDrawingList() {
+    if (drawingDepth_ > 0) --drawingDepth_;
+}
+
 void RenderBackend::render(const Stage& stage) {
     const int pw = outputWidth(), ph = outputHeight();
     // The whole list is built before the frame starts: cached drawings made on the way switch render

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/display/DisplayObject.h"
+#include "engine/display/TexturePage.h"
 
 namespace engine {
 
@@ -45,6 +46,15 @@ void RenderContext::addQuad(const TexturePage* page, const Rect& r, const Rect& 
     v[2].y = y0 + fy;
     v[3].x = x0 + ex + fx;
     v[3].y = y0 + ey + fy;
+    if (m.b == 0 && m.c == 0) {
+        // Upright quads land on whole pixels as a GPU fills them (a pixel belongs to the quad when its
+        // centre does, ties to the left and top), so every backend covers the same pixels and a drawing
+        // shown at its own scale samples its texels exactly.
+        for (Vertex& vert : v) {
+            vert.x = std::ceil(vert.x - 0.5f);
+            vert.y = std::ceil(vert.y - 0.5f);
+        }
+    }
     const Rect* clip = list_.currentClipRect();
     if (hasCull_ || clip) {
         // Dropped when entirely off the output or outside the clip (a scrolled strip's hidden items).
@@ -56,6 +66,12 @@ void RenderContext::addQuad(const TexturePage* page, const Rect& r, const Rect& 
     Color c = color;
     c.a = static_cast<uint8_t>(std::clamp(std::lround(color.a * alpha_), 0L, 255L));
     if (c.a == 0) return;
+    if (page && page->premultiplied()) {
+        // A premultiplied drawing is faded by scaling all four channels.
+        c.r = static_cast<uint8_t>((c.r * c.a + 127) / 255);
+        c.g = static_cast<uint8_t>((c.g * c.a + 127) / 255);
+        c.b = static_cast<uint8_t>((c.b * c.a + 127) / 255);
+    }
     v[0].u = uv.x;
     v[0].v = uv.y;
     v[1].u = uv.right();

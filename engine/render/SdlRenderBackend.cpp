@@ -19,6 +19,17 @@ static_assert(offsetof(Vertex, x) == offsetof(SDL_Vertex, position));
 static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
+namespace {
+
+// Render targets hold premultiplied colour (straight sources blended onto transparent black), so they
+// are drawn with "one, one minus source alpha" on every channel.
+SDL_BlendMode premultipliedBlend() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+}  // namespace
+
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, bool owns) : renderer_(renderer), owns_(owns) {
     SDL_RendererInfo info;
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -74,8 +85,24 @@ void SdlRenderBackend::endFrame() {
     if (++framesSinceSweep_ >= 60) sweep();
 }
 
+bool SdlRenderBackend::keepsDrawingsOnGpu() const {
+    if (gpuDrawings_ < 0) {
+        gpuDrawings_ = 0;
+        if (renderer_ && !software_ && SDL_RenderTargetSupported(renderer_)) {
+            // Asked of a real texture: a renderer that cannot blend premultiplied colour says so here.
+            if (SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 1, 1)) {
+                gpuDrawings_ = SDL_SetTextureBlendMode(probe, premultipliedBlend()) == 0 ? 1 : 0;
+                SDL_DestroyTexture(probe);
+            }
+        }
+    }
+    return gpuDrawings_ == 1;
+}
+
 SDL_Texture* SdlRenderBackend::textureFor(const TexturePage& page) {
     GpuTexture& g = textures_[page.id()];
+    // A drawing kept on the GPU has nothing to upload: after a lost device it is gone until redrawn.
+    if (page.onGpuOnly()) return page.gpuOwner() == serial() ? g.texture : nullptr;
     // A page that could not be uploaded is not tried (and logged) again until its pixels change.
     if (g.version == page.version()) return g.texture;
     const ImageData& img = page.image();
@@ -216,31 +243,83 @@ bool SdlRenderBackend::splitForSoftware(const DrawList& list, const DrawBatch& b
     return true;
 }
 
-std::shared_ptr<TexturePage> SdlRenderBackend::renderToTexture(int w, int h, const std::function<void(DrawList&)>& fill) {
-    // Build first: nested cached drawings made while filling switch targets themselves.
-    DrawList list;
-    if (fill) fill(list);
-    if (!renderer_ || w <= 0 || h <= 0) return TexturePage::blank(std::max(w, 1), std::max(h, 1));
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!target) {
-        log(std::string("render to texture failed: ") + SDL_GetError());
-        return TexturePage::blank(w, h);
+std::shared_ptr<TexturePage> SdlRenderBackend::renderToTexture(int w, int h, DrawingFill fill, const DrawingOptions& options) {
+    // Filled first: nested cached drawings made while filling switch targets themselves.
+    DrawList& list = acquireDrawingList();
+    fill(list);
+    std::shared_ptr<TexturePage> page;
+    if (!renderer_ || w <= 0 || h <= 0)
+        page = TexturePage::blank(std::max(w, 1), std::max(h, 1));
+    else if (!options.needPixels && keepsDrawingsOnGpu())
+        page = drawOnGpu(w, h, list, options.reuse);
+    else
+        page = drawAndReadBack(w, h, list, options.reuse);
+    releaseDrawingList();
+    return page;
+}
+
+std::shared_ptr<TexturePage> SdlRenderBackend::drawOnGpu(int w, int h, const DrawList& list,
+                                                         const std::shared_ptr<TexturePage>& reuse) {
+    const bool fits = reuse && reuse->gpuOwner() == serial() && reuse->pixelWidth() == w && reuse->pixelHeight() == h;
+    std::shared_ptr<TexturePage> page = fits ? reuse : TexturePage::onGpu(w, h, serial());
+    GpuTexture& g = textures_[page->id()];
+    if (!g.texture) {
+        g.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!g.texture) {
+            log(std::string("render to texture failed: ") + SDL_GetError());
+            textures_.erase(page->id());
+            return TexturePage::blank(w, h);
+        }
+        SDL_SetTextureBlendMode(g.texture, premultipliedBlend());
+        g.width = w;
+        g.height = h;
+        g.page = page;
     }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderTarget(renderer_, g.texture);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     FrameStats ignored;
     draw(list, ignored);
-    // Blending straight-alpha sources onto transparent black leaves premultiplied colour behind.
-    ImageData img(w, h);
+    SDL_SetRenderTarget(renderer_, previous);
+    page->markRedrawn();
+    g.version = page->version();
+    return page;
+}
+
+std::shared_ptr<TexturePage> SdlRenderBackend::drawAndReadBack(int w, int h, const DrawList& list,
+                                                               const std::shared_ptr<TexturePage>& reuse) {
+    if (scratchTarget_ && (scratchW_ != w || scratchH_ != h)) {
+        SDL_DestroyTexture(scratchTarget_);
+        scratchTarget_ = nullptr;
+    }
+    if (!scratchTarget_) {
+        scratchTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!scratchTarget_) {
+            log(std::string("render to texture failed: ") + SDL_GetError());
+            return TexturePage::blank(w, h);
+        }
+        scratchW_ = w;
+        scratchH_ = h;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, scratchTarget_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    FrameStats ignored;
+    draw(list, ignored);
+    // The same pixels are read into the page drawn last time when it fits, so a redraw allocates nothing.
+    const bool fits = reuse && !reuse->onGpuOnly() && reuse->pixelWidth() == w && reuse->pixelHeight() == h;
+    std::shared_ptr<TexturePage> page = fits ? reuse : TexturePage::blank(w, h);
+    ImageData& img = page->editImage();
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0)
         log(std::string("render to texture read-back failed: ") + SDL_GetError());
+    ++readBacks_;
     SDL_SetRenderTarget(renderer_, previous);
-    SDL_DestroyTexture(target);
+    // Blending straight-alpha sources onto transparent black leaves premultiplied colour behind.
     img.premultiplied = true;
     img.unpremultiply();
-    return TexturePage::fromImage(std::move(img));
+    return page;
 }
 
 bool SdlRenderBackend::readPixels(int w, int h, uint8_t* rgba) const {
@@ -253,6 +332,9 @@ void SdlRenderBackend::releaseGpuTextures() {
     for (auto& [id, g] : textures_)
         if (g.texture) SDL_DestroyTexture(g.texture);
     textures_.clear();
+    if (scratchTarget_) SDL_DestroyTexture(scratchTarget_);
+    scratchTarget_ = nullptr;
+    RenderBackend::releaseGpuTextures();
 }
 
 void SdlRenderBackend::sweep() {

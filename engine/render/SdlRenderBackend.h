@@ -36,8 +36,8 @@ public:
     void beginFrame(int pixelWidth, int pixelHeight, Color clear) override;
     void submit(const DrawList& list) override;
     void endFrame() override;
-    std::shared_ptr<TexturePage> renderToTexture(int pixelWidth, int pixelHeight,
-                                                 const std::function<void(DrawList&)>& fill) override;
+    std::shared_ptr<TexturePage> renderToTexture(int pixelWidth, int pixelHeight, DrawingFill fill,
+                                                 const DrawingOptions& options = {}) override;
     FrameStats lastFrameStats() const override { return last_; }
     int outputWidth() const override;
     int outputHeight() const override;
@@ -45,6 +45,11 @@ public:
     // Reads the current target's pixels (RGBA8, straight as drawn).
     bool readPixels(int w, int h, uint8_t* rgba) const;
     int gpuTextureCount() const { return static_cast<int>(textures_.size()); }
+    // Whether drawings into textures stay on the GPU as render targets (an accelerated renderer that
+    // blends premultiplied colour); otherwise they are read back to the CPU.
+    bool keepsDrawingsOnGpu() const;
+    // Drawings read back to the CPU so far (a GPU stall each).
+    int readBacks() const { return readBacks_; }
 
 private:
     struct GpuTexture {
@@ -54,6 +59,8 @@ private:
         std::weak_ptr<const TexturePage> page;
     };
     SDL_Texture* textureFor(const TexturePage& page);
+    std::shared_ptr<TexturePage> drawOnGpu(int w, int h, const DrawList& list, const std::shared_ptr<TexturePage>& reuse);
+    std::shared_ptr<TexturePage> drawAndReadBack(int w, int h, const DrawList& list, const std::shared_ptr<TexturePage>& reuse);
     void draw(const DrawList& list, FrameStats& stats);
     // For SDL's software renderer: splits large rotated or skewed quads into pieces its triangle filler
     // handles (it crashes on big ones); false when the batch can go as it is.
@@ -68,6 +75,10 @@ private:
     std::unordered_map<uint64_t, GpuTexture> textures_;
     int framesSinceSweep_ = 0;
     bool software_ = false;
+    mutable int gpuDrawings_ = -1;  // unknown until first asked
+    SDL_Texture* scratchTarget_ = nullptr;  // for drawings that are read back
+    int scratchW_ = 0, scratchH_ = 0;
+    int readBacks_ = 0;
     std::vector<Vertex> scratchVertices_;
     std::vector<int> scratchIndices_;
 };

@@ -20,6 +20,7 @@
 #include "engine/sound/SdlMixerSoundSystem.h"
 #include "engine/textentry/SdlTextEntry.h"
 #include "engine/random/SeededRandom.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/clock/SystemClock.h"
 #include "engine/clock/VirtualClock.h"
 
@@ -84,9 +85,6 @@ void Services::installDesktopHere(const DesktopOptions& options) {
     setAnalytics(std::make_unique<AnalyticsLog>(dir.empty() ? std::string() : dir + "/analytics.log"));
 }
 
-Services& services() {
-    static Services instance;
-    return instance;
-}
+Services& services() { return Runtime::current().services(); }
 
 }  // namespace engine

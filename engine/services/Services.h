@@ -1,4 +1,4 @@
-// The one registry of platform services; game code reaches every outside thing through it.
+// The registry of platform services; game code reaches every outside thing through it.
 #pragma once
 
 #include <memory>
@@ -22,6 +22,7 @@ namespace engine {
 // a service behind every accessor. A setter replaces one service and answers
 // a reference to the new one, typed as given:
 //     auto& clock = services().setClock(std::make_unique<VirtualClock>());
+// Each engine Runtime owns one registry; services() is the current runtime's.
 class Services {
 public:
     Services();
@@ -35,7 +36,6 @@ public:
     HttpClient& http() { return *http_; }
     SoundSystem& sound() { return *sound_; }
     Lifecycle& lifecycle() { return *lifecycle_; }
-    Lifecycle& system() { return *lifecycle_; }
     TextEntry& textEntry() { return *textEntry_; }
     DeviceService& device() { return *device_; }
     NotificationService* notifications() { return notifications_.get(); }
@@ -61,11 +61,11 @@ public:
         return ref;
     }
 
-    // The doubles on the one registry: VirtualClock, SeededRandom(1), MemoryStore,
+    // The doubles on the current registry: VirtualClock, SeededRandom(1), MemoryStore,
     // a null HTTP client and sound system, NullLifecycle, NullTextEntry and an
     // emulated 1920 x 1080 Android device. No disk, network or sound card.
     static void installNull();
-    // The real services on this desktop.
+    // The real services on this desktop, on the current registry.
     static void installDesktop(const DesktopOptions& options = {});
 
 private:
@@ -93,7 +93,7 @@ private:
     std::unique_ptr<HttpClient> http_;
 };
 
-// The one registry.
+// The current runtime's registry (engine::Runtime); stops the program when no runtime is installed.
 Services& services();
 
 }  // namespace engine

@@ -1,14 +1,12 @@
 // The font registry: names to shared fonts.
 #include "engine/text/FontRegistry.h"
 
+#include "engine/runtime/Runtime.h"
 #include "engine/text/TrueTypeFont.h"
 
 namespace engine {
 
-FontRegistry& FontRegistry::shared() {
-    static FontRegistry registry;
-    return registry;
-}
+FontRegistry& FontRegistry::shared() { return Runtime::current().fonts(); }
 
 void FontRegistry::registerFont(const std::string& name, std::shared_ptr<Font> font) {
     if (!font) return;

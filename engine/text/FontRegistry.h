@@ -14,7 +14,11 @@ namespace engine {
 // later replaces or drops it. Registering a name again replaces the earlier font.
 class FontRegistry {
 public:
-    // The registry text fields use unless told otherwise.
+    FontRegistry() = default;
+    FontRegistry(const FontRegistry&) = delete;
+    FontRegistry& operator=(const FontRegistry&) = delete;
+
+    // The registry text fields use unless told otherwise: the current runtime's.
     static FontRegistry& shared();
 
     void registerFont(const std::string& name, std::shared_ptr<Font> font);

@@ -5,16 +5,15 @@
 
 namespace quiblo {
 
-// Board, tiles and timer schedule on this juggler. It is a game-owned
-// juggler until the app points it at its frame loop's juggler (use()), so
-// that tests and tools can drive it with advanceTime alone.
+// Board, tiles and timer schedule on the current GameRuntime's juggler. The
+// app advances it every frame when it is given as AppOptions::juggler; tests
+// and tools drive it with advanceTime alone. Since the runtime outlives the
+// app, whatever dies after the app still finds a live juggler.
 class GameJuggler {
 public:
     GameJuggler() = delete;
 
     static engine::Juggler& get();
-    // Schedules on `juggler` from now on; nullptr goes back to the game's own.
-    static void use(engine::Juggler* juggler);
 };
 
 }  // namespace quiblo

@@ -222,7 +222,7 @@ json GameData::playerObject() const {
         {"tutorialcompleted", TutorialCompleted},
         {"tutorialcompletedpuzzle", TutorialCompletedPuzzle},
         {"addboostsshow", !ShowAddBoostsReminder},
-        {"gamemoderestrained", Constants::GAMEMODE_RESTRAINED},
+        {"gamemoderestrained", Constants::GAMEMODE_RESTRAINED.value()},
         {"lefthand", LeftHandEnabled},
         {"notificationsrequested", NotificationsRequested},
         {"notificationsenabled", NotificationsEnabled},

@@ -108,7 +108,6 @@ public:
     void updateScore(int amount = -1);
     void updateMoves(int moves = 0, bool reset = false);
     void resetTotals();
-    void resetSavedIndex() {}
 
     // Ranks and achievements.
     std::string getPlayerRankLevel(bool update = false);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/services/Services.h"
+#include "game/GameRuntime.h"
 
 namespace quiblo {
 
@@ -51,10 +52,7 @@ std::string lower(std::string s) {
     return s;
 }
 
-std::unique_ptr<DeviceInfo>& instance() {
-    static std::unique_ptr<DeviceInfo> info;
-    return info;
-}
+std::unique_ptr<DeviceInfo>& instance() { return GameRuntime::current().deviceInfo; }
 
 }  // namespace
 

@@ -19,15 +19,15 @@ struct ScreenInches {
     double height = 0;
 };
 
-// The device record. One instance, made on first use from the platform's device
-// service (on the desktop: this machine, or the device it emulates).
+// The device record. One instance per GameRuntime, made on first use from the
+// platform's device service (on the desktop: this machine, or the device it emulates).
 class DeviceInfo {
 public:
     // Reads an OS string, a manufacturer string, the dpi (0 = unknown) and the resolution.
     DeviceInfo(const std::string& osString, const std::string& manufacturer, double dpi,
                std::optional<ScreenPixels> resolution);
 
-    // The one record, made from the device service on first call.
+    // The current runtime's record, made from the device service on first call.
     static DeviceInfo& getDeviceDetails();
     // Forgets the record so the next call reads the device service again (tests, emulation).
     static void resetDeviceDetails();

@@ -5,6 +5,7 @@
 #include "engine/services/Services.h"
 #include "game/Common.h"
 #include "game/Constants.h"
+#include "game/GameRuntime.h"
 #include "game/data/GameData.h"
 
 #include "quiblo_settings.h"
@@ -13,20 +14,6 @@
 
 namespace quiblo {
 namespace {
-
-struct State {
-    bool initialised = false;      // the web client exists: events may be sent
-    bool gameInitialised = false;  // the game-analytics client was set up
-    bool firstRunPending = false;  // the first-run event waits for init
-    std::optional<AnalyticsManager::UserAttributes> attributes;
-    std::map<int, AnalyticsManager::Experiment> experiments;
-    std::optional<std::map<int, AnalyticsManager::Experiment>> given;  // useExperiments
-};
-
-State& state() {
-    static State s;
-    return s;
-}
 
 // Game analytics is switched on in this build.
 constexpr bool kGameAnalyticsOn = true;
@@ -69,6 +56,8 @@ const std::optional<AnalyticsManager::UserAttributes>& AnalyticsManager::userAtt
 
 bool AnalyticsManager::isInitialised() { return state().initialised; }
 
+AnalyticsManager::State& AnalyticsManager::state() { return GameRuntime::current().analytics; }
+
 std::map<int, AnalyticsManager::Experiment> AnalyticsManager::builtInExperiments() {
     return {
         {5, {5, "boost-reminder", "success", 50, 100, "2016-02-01", "2016-03-01"}},
@@ -84,8 +73,6 @@ void AnalyticsManager::useExperiments(std::map<int, Experiment> table) {
     s.given = table;
     s.experiments = std::move(table);
 }
-
-void AnalyticsManager::reset() { state() = State{}; }
 
 std::string AnalyticsManager::eventName(int aid) {
     switch (aid) {

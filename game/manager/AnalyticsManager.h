@@ -27,6 +27,18 @@ public:
         std::string rank;
     };
 
+    // The manager's hidden instance; each GameRuntime holds one.
+    struct State {
+        bool initialised = false;      // the web client exists: events may be sent
+        bool gameInitialised = false;  // the game-analytics client was set up
+        bool firstRunPending = false;  // the first-run event waits for init
+        std::optional<UserAttributes> attributes;
+        std::map<int, Experiment> experiments;
+        std::optional<std::map<int, Experiment>> given;  // useExperiments
+    };
+    // The current runtime's State.
+    static State& state();
+
     // Once at start-up, after the player data exists.
     static void init();
     static void trackEvent(int aid, int dataInt = -1, std::optional<std::string> dataVar = std::nullopt,
@@ -43,13 +55,10 @@ public:
     static const std::map<int, Experiment>& experiments();
     // The table built into the game.
     static std::map<int, Experiment> builtInExperiments();
-    // Puts `table` in place of the built-in one, now and at every init() until
-    // reset(): tests hand the manager the statuses and dates they need.
+    // Puts `table` in place of the built-in one, now and at every init() of
+    // this runtime: tests hand the manager the statuses and dates they need.
     static void useExperiments(std::map<int, Experiment> table);
     static const std::optional<UserAttributes>& userAttributes();
-
-    // Forgets everything (tests, and a fresh start-up).
-    static void reset();
 
 private:
     static void loadUserAttributes();

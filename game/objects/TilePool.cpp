@@ -1,37 +1,26 @@
 // The pool of idle tiles: made once, handed out first-in first-out, never freed.
 #include "game/objects/TilePool.h"
 
+#include "game/GameRuntime.h"
+
 namespace quiblo {
 
-namespace {
+TilePool::State& TilePool::state() { return GameRuntime::current().tilePool; }
 
-struct Pool {
-    std::deque<std::unique_ptr<TileObject>> idle;
-    std::size_t growthValue = 25;
-    std::size_t created = 0;
-};
-
-Pool& pool() {
-    static Pool instance;
-    return instance;
-}
-
-}  // namespace
-
-void TilePool::init(std::size_t maxPoolSize, std::size_t growthValue) {
-    Pool& p = pool();
+void TilePool::init(std::size_t initialSize, std::size_t growthValue) {
+    State& p = state();
     p.growthValue = growthValue;
-    if (p.idle.size() < maxPoolSize) grow(maxPoolSize - p.idle.size());
+    if (p.idle.size() < initialSize) grow(initialSize - p.idle.size());
 }
 
 void TilePool::grow(std::size_t n) {
-    Pool& p = pool();
+    State& p = state();
     for (std::size_t i = 0; i < n; ++i) p.idle.push_back(std::make_unique<TileObject>());
     p.created += n;
 }
 
 std::unique_ptr<TileObject> TilePool::getTile() {
-    Pool& p = pool();
+    State& p = state();
     if (p.idle.empty()) grow(p.growthValue > 0 ? p.growthValue : 1);
     std::unique_ptr<TileObject> tile = std::move(p.idle.front());
     p.idle.pop_front();
@@ -41,18 +30,11 @@ std::unique_ptr<TileObject> TilePool::getTile() {
 void TilePool::dispose(std::unique_ptr<TileObject> tile) {
     if (!tile) return;
     tile->destroy();
-    pool().idle.push_back(std::move(tile));
+    state().idle.push_back(std::move(tile));
 }
 
-std::size_t TilePool::count() { return pool().idle.size(); }
+std::size_t TilePool::count() { return state().idle.size(); }
 
-std::size_t TilePool::created() { return pool().created; }
-
-void TilePool::shutdown() {
-    Pool& p = pool();
-    p.idle.clear();
-    p.created = 0;
-    p.growthValue = 25;
-}
+std::size_t TilePool::created() { return state().created; }
 
 }  // namespace quiblo

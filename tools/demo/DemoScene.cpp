@@ -45,7 +45,7 @@ uint32_t DemoScene::stripTileColour(int i) {
 uint32_t DemoScene::flattenedQuadColour(int i) { return (i % 2 == (i / 4) % 2) ? 0xF0F0F0 : 0x8040C0; }
 
 DemoScene::DemoScene(engine::Stage& stage, engine::Juggler& juggler)
-    : stage_(stage), juggler_(juggler), root_(std::make_unique<engine::Container>()) {
+    : stage_(stage), scope_(juggler), root_(std::make_unique<engine::Container>()) {
     root_->name = "demo";
     stage_.addChild(*root_);
 
@@ -68,12 +68,8 @@ DemoScene::DemoScene(engine::Stage& stage, engine::Juggler& juggler)
     buildStrip();
 }
 
-DemoScene::~DemoScene() {
-    juggler_.removeTweens(*root_);
-    for (engine::DisplayObject* gem : laneGems_) {
-        if (gem) juggler_.removeTweens(*gem);
-    }
-}
+// The scope stops every tween the scene started.
+DemoScene::~DemoScene() = default;
 
 int DemoScene::showGameArt(const std::vector<engine::TextureRef>& textures) {
     int shown = 0;
@@ -129,8 +125,9 @@ void DemoScene::buildButton() {
     own(*root_, std::move(label));
     button.addTouchListener([this, &button](engine::TouchEvent& e) {
         if (e.getTouch(button, engine::TouchPhase::Began)) {
-            juggler_.tween(button, 0.1, {.transition = "easeInOut", .repeatCount = 2, .reverse = true})
-                .animate(engine::Property::Alpha, 0.6f);
+            scope_.tween(button, 0.1, {.transition = "easeInOut", .repeatCount = 2, .reverse = true})
+                .animate(engine::Property::Alpha, 0.6f)
+                .release();
         }
     });
 }
@@ -171,8 +168,9 @@ void DemoScene::buildLanes() {
         gem.setPivot(16, 16);  // centred on its lane position
         gem.setPosition(kLaneStartX, kLaneY[lane]);
         laneGems_[lane] = &gem;
-        juggler_.tween(gem, kTweenSeconds, {.transition = kLaneTransitions[lane], .repeatCount = 0, .reverse = true})
-            .animate(engine::Property::X, kLaneEndX);
+        scope_.tween(gem, kTweenSeconds, {.transition = kLaneTransitions[lane], .repeatCount = 0, .reverse = true})
+            .animate(engine::Property::X, kLaneEndX)
+            .release();
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/anim/Juggler.h"
+#include "engine/app/OwnerScope.h"
 #include "engine/core/Geometry.h"
 #include "engine/display/Texture.h"
 #include "tools/demo/DemoAtlas.h"
@@ -74,7 +75,7 @@ private:
     void buildStrip();
 
     engine::Stage& stage_;
-    engine::Juggler& juggler_;
+    engine::OwnerScope scope_;
     DemoAtlas atlas_;
     std::unique_ptr<engine::Container> root_;
     engine::Container* strip_ = nullptr;

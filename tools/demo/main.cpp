@@ -4,6 +4,7 @@
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
 #include "engine/render/HeadlessRenderer.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/services/Services.h"
 #include "tools/demo/DemoScene.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
         engine::log("usage: quiblo_demo [--screenshot out.png]");
         return 2;
     }
+    engine::Runtime runtime;  // outlives the app, the scene and the assets
+    engine::Runtime::Scope current(runtime);
     engine::Services::installDesktop();
     engine::AppOptions options;
     options.title = "Quiblo engine demo";

@@ -60,11 +60,11 @@ LevelViewer::LevelViewer(engine::App& app, ViewerOptions options) : app_(app), o
     board_ = std::make_unique<Gameboard>();
     board_->init();
     stage.addChild(*board_);
-    board_->setCallback("score", [this](const CallbackArg& a) {
-        if (const int* v = std::get_if<int>(&a)) score_ += *v;
-        printStatus("score " + std::to_string(std::get<int>(a)));
+    board_->onScore([this](int score) {
+        score_ += score;
+        printStatus("score " + std::to_string(score));
     });
-    board_->setCallback("layerremoved", [this](const CallbackArg&) {
+    board_->onLayerRemoved([this] {
         if (board_->getTopLayer() == nullptr) {
             printStatus("group cleared");
             return;
@@ -75,10 +75,8 @@ LevelViewer::LevelViewer(engine::App& app, ViewerOptions options) : app_(app), o
         fitBoard();
         printStatus("layer cleared");
     });
-    board_->setCallback("layerstuck", [this](const CallbackArg& a) {
-        printStatus("stuck: try " + std::get<std::string>(a));
-    });
-    board_->setCallback("badtouch", [this](const CallbackArg&) { printStatus("that tile cannot start a group"); });
+    board_->onLayerStuck([this](const std::string& boost) { printStatus("stuck: try " + boost); });
+    board_->onBadTouch([this] { printStatus("that tile cannot start a group"); });
     stageListener_ = stage.addTouchListener([this](engine::TouchEvent& e) { onStageTouch(e); });
     load(options_.group, options_.level);
 }
@@ -142,8 +140,8 @@ void LevelViewer::fitBoard() {
         const double rw = bounds->width * b / app_.stage().stageWidth();
         const double rh = bounds->height * b / app_.stage().stageHeight();
         auto fit = [b](double r) { return r > 1 ? b / r : r < 0.75 ? b / r * 0.75 : b; };
-        const double s = std::clamp(std::min(fit(rw), fit(rh)), Constants::GAMEBOARD_SCALEMIN,
-                                    Constants::GAMEBOARD_SCALEMAX);
+        const double s = std::clamp(std::min(fit(rw), fit(rh)), Constants::GAMEBOARD_SCALEMIN.value(),
+                                    Constants::GAMEBOARD_SCALEMAX.value());
         board_->setScale(static_cast<float>(s));
     }
     board_->resetPosition();
@@ -163,8 +161,8 @@ void LevelViewer::onStageTouch(engine::TouchEvent& event) {
         const double now = dist(a.global, b.global);
         const double before = dist(a.previousGlobal, b.previousGlobal);
         if (before > 0) {
-            const double s = std::clamp(board_->scaleX() * now / before, Constants::GAMEBOARD_SCALEMIN,
-                                        Constants::GAMEBOARD_SCALEMAX);
+            const double s = std::clamp(board_->scaleX() * now / before, Constants::GAMEBOARD_SCALEMIN.value(),
+                                        Constants::GAMEBOARD_SCALEMAX.value());
             board_->setScale(static_cast<float>(s));
         }
     }

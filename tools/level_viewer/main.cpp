@@ -1,6 +1,4 @@
 // quiblo_viewer: opens any group and level of the level table on the board, in a window or headless to PNG.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +16,7 @@
 #include "game/Assets.h"
 #include "game/Common.h"
 #include "game/Constants.h"
+#include "game/GameRuntime.h"
 #include "game/core/GameJuggler.h"
 #include "game/data/GameData.h"
 #include "game/data/LevelTable.h"
@@ -92,7 +91,6 @@ int main(int argc, char** argv) {
         return fail("--size is WxH");
     }
     if (headless && out.empty()) return fail("--headless needs --out FILE.png");
-    options.screenshotDir = args.value("--shots").value_or(picturesFolder().string());
 
     const std::filesystem::path exeDir = quiblo::tools::RuntimeTree::executableDirectory(argv[0]);
     const auto given = args.value("--levels");
@@ -104,23 +102,24 @@ int main(int argc, char** argv) {
     }
     std::printf("level table: %s\n", levelFile.string().c_str());
 
-    if (headless) {
-        engine::Services::installNull();
-    } else {
-        engine::Services::installDesktop(desktop);
-    }
+    // Outlives the app, the assets and the viewer; quitting is its destructor.
+    quiblo::GameRuntime runtime;
+    quiblo::GameRuntime::Scope current(runtime);
+    if (!headless) engine::Services::installDesktop(desktop);
+    options.screenshotDir = args.value("--shots").value_or(picturesFolder().string());
+
     engine::AppOptions appOptions;
     appOptions.title = "Quiblo level viewer";
     appOptions.headless = headless;
     appOptions.width = width;
     appOptions.height = height;
     appOptions.quitOnEscape = true;
+    appOptions.juggler = &quiblo::GameJuggler::get();
     engine::App app(appOptions);
     if (!app.ok()) {
         std::fprintf(stderr, "quiblo_viewer: could not open the %s\n", headless ? "headless renderer" : "window");
         return 1;
     }
-    quiblo::GameJuggler::use(&app.juggler());
 
     engine::AssetManager assets(static_cast<float>(std::stod(scale)));
     assets.setBaseDirectory(exeDir);
@@ -131,7 +130,6 @@ int main(int argc, char** argv) {
 
     if (!quiblo::Common::init(levelFile.string())) {
         std::fprintf(stderr, "quiblo_viewer: could not read the level table %s\n", levelFile.string().c_str());
-        quiblo::Common::shutdown();
         return 1;
     }
     quiblo::TilePool::init(100, 25);
@@ -152,9 +150,6 @@ int main(int argc, char** argv) {
             app.setKeyListener(nullptr);
         }
     }
-    quiblo::GameJuggler::use(nullptr);
     quiblo::Assets::loadManager(nullptr);
-    quiblo::TilePool::shutdown();
-    quiblo::Common::shutdown();
     return rc;
 }

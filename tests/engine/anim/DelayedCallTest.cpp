@@ -22,7 +22,7 @@ TEST_P(DelayLandsOnFrame, FiresOnceOnTheFrameThatReachesTheDelay) {
     Juggler juggler;
     std::vector<int> firedAt;
     int frame = 0;
-    juggler.delayCall(c.delay, [&] { firedAt.push_back(frame); });
+    juggler.delayCall(c.delay, [&] { firedAt.push_back(frame); }).release();
     for (frame = 1; frame <= c.expectedFrame + 10; ++frame) juggler.advanceTime(c.frame);
     EXPECT_EQ(firedAt, std::vector<int>{c.expectedFrame}) << c.delay << " s at " << c.frame << " s frames";
 }
@@ -45,7 +45,7 @@ TEST(RepeatCall, FiresEveryIntervalThenStops) {
 TEST(RepeatCall, LongFrameMakesEveryCallItCovers) {
     Juggler juggler;
     int calls = 0;
-    juggler.repeatCall(0.1, [&] { ++calls; }, 5);
+    juggler.repeatCall(0.1, [&] { ++calls; }, 5).release();
     juggler.advanceTime(1.0);
     EXPECT_EQ(calls, 5);
 }
@@ -73,7 +73,7 @@ TEST(CallHandle, CancelBeforeDueAfterDueAndFromAnEarlierCallback) {
     auto ha = juggler.delayCall(0.5, [&] { ++a; });
     auto hb = juggler.delayCall(0.2, [&] { ++b; });
     engine::CallHandle hc;
-    juggler.delayCall(0.3, [&] { hc.cancel(); });  // runs before hc in the same frame
+    juggler.delayCall(0.3, [&] { hc.cancel(); }).release();  // runs before hc in the same frame
     hc = juggler.delayCall(0.3, [&] { ++c; });
     ha.cancel();
     juggler.advanceTime(0.6);
@@ -104,8 +104,8 @@ TEST(DelayedCall, CallScheduledFromACallRunsOnALaterFrame) {
     int frame = 0;
     juggler.delayCall(0.1, [&] {
         order.push_back(frame * 10 + 1);
-        juggler.delayCall(0.0, [&] { order.push_back(frame * 10 + 2); });
-    });
+        juggler.delayCall(0.0, [&] { order.push_back(frame * 10 + 2); }).release();
+    }).release();
     for (frame = 1; frame <= 3; ++frame) juggler.advanceTime(0.1);
     EXPECT_EQ(order, (std::vector<int>{11, 22}));
 }
@@ -113,27 +113,29 @@ TEST(DelayedCall, CallScheduledFromACallRunsOnALaterFrame) {
 TEST(FrameCallback, GetsEachFrameTimeUntilRemovedEvenFromItself) {
     Juggler juggler;
     std::vector<double> times;
-    int id = 0;
-    id = juggler.addFrameCallback([&](double dt) {
+    engine::FrameCallbackHandle handle;
+    handle = juggler.addFrameCallback([&](double dt) {
         times.push_back(dt);
-        if (times.size() == 3) juggler.removeFrameCallback(id);
+        if (times.size() == 3) handle.cancel();
     });
     juggler.advanceTime(0.1);
     juggler.advanceTime(0.2);
     juggler.advanceTime(0.3);
     juggler.advanceTime(0.4);
     EXPECT_EQ(times, (std::vector<double>{0.1, 0.2, 0.3}));
-    juggler.removeFrameCallback(id);  // twice is harmless
-    juggler.removeFrameCallback(12345);
+    EXPECT_FALSE(handle);
+    handle.cancel();  // twice is harmless
+    juggler.remove(handle);
+    EXPECT_EQ(juggler.size(), 0);
 }
 
 TEST(Juggler, StepsEverythingInTheOrderItWasAdded) {
     Juggler juggler;
     std::vector<char> order;
     float v = 0;
-    juggler.addFrameCallback([&](double) { order.push_back('f'); });
-    juggler.delayCall(0.1, [&] { order.push_back('d'); });
-    juggler.tween(1.0, {.onUpdate = [&] { order.push_back('t'); }}).animate([&] { return v; }, [&](float x) { v = x; }, 1);
+    juggler.addFrameCallback([&](double) { order.push_back('f'); }).release();
+    juggler.delayCall(0.1, [&] { order.push_back('d'); }).release();
+    juggler.tween(1.0, {.onUpdate = [&] { order.push_back('t'); }}).animate([&] { return v; }, [&](float x) { v = x; }, 1).release();
     juggler.advanceTime(0.1);
     EXPECT_EQ(order, (std::vector<char>{'f', 'd', 't'}));
 }

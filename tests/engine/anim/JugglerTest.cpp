@@ -19,7 +19,7 @@ TEST(Tween, MovesLinearlyAndCompletesOnTheLastFrame) {
     Juggler juggler;
     DisplayObject obj;
     int completed = 0;
-    juggler.tween(obj, 1.0, {.transition = "linear", .onComplete = [&] { ++completed; }}).moveTo(100, -40);
+    juggler.tween(obj, 1.0, {.transition = "linear", .onComplete = [&] { ++completed; }}).moveTo(100, -40).release();
     const float xs[] = {25, 50, 75, 100};
     for (float x : xs) {
         EXPECT_EQ(completed, 0);
@@ -39,7 +39,7 @@ TEST(Tween, CompletesOnTheExpectedFrameDespiteRounding) {
     DisplayObject obj;
     int completedAt = -1;
     int frame = 0;
-    juggler.tween(obj, 0.5, {.onComplete = [&] { completedAt = frame; }}).fadeTo(0.0f);
+    juggler.tween(obj, 0.5, {.onComplete = [&] { completedAt = frame; }}).fadeTo(0.0f).release();
     for (frame = 1; frame <= 40; ++frame) juggler.advanceTime(1.0 / 60.0);
     EXPECT_EQ(completedAt, 30);
     EXPECT_FLOAT_EQ(obj.alpha(), 0.0f);
@@ -49,7 +49,7 @@ TEST(Tween, StartValueIsTakenWhenTheDelayEnds) {
     Juggler juggler;
     DisplayObject obj;
     int started = 0;
-    juggler.tween(obj, 1.0, {.delay = 0.5, .onStart = [&] { ++started; }}).animate(Property::X, 100);
+    juggler.tween(obj, 1.0, {.delay = 0.5, .onStart = [&] { ++started; }}).animate(Property::X, 100).release();
     juggler.advanceTime(0.25);
     EXPECT_EQ(started, 0);
     EXPECT_FLOAT_EQ(obj.x(), 0);
@@ -85,7 +85,7 @@ TEST_P(TweenRepeat, ValuesPerFrame) {
                    .reverse = c.reverse,
                    .onRepeat = [&] { ++repeats; },
                    .onComplete = [&] { ++completes; }})
-        .animate(Property::X, 100);
+        .animate(Property::X, 100).release();
     for (size_t i = 0; i < c.xsEveryHalfSecond.size(); ++i) {
         juggler.advanceTime(0.5);
         EXPECT_FLOAT_EQ(obj.x(), c.xsEveryHalfSecond[i]) << c.label << " step " << i;
@@ -107,7 +107,7 @@ TEST(Tween, LongFrameCarriesOverIntoTheNextRepetition) {
     DisplayObject obj;
     int repeats = 0;
     juggler.tween(obj, 1.0, {.repeatCount = 3, .reverse = true, .onRepeat = [&] { ++repeats; }})
-        .animate(Property::X, 100);
+        .animate(Property::X, 100).release();
     juggler.advanceTime(2.25);
     EXPECT_EQ(repeats, 2);
     EXPECT_FLOAT_EQ(obj.x(), 25);  // a quarter into the third (forward) run
@@ -116,7 +116,7 @@ TEST(Tween, LongFrameCarriesOverIntoTheNextRepetition) {
 TEST(Tween, RepeatDelayHoldsBetweenRuns) {
     Juggler juggler;
     DisplayObject obj;
-    juggler.tween(obj, 1.0, {.repeatCount = 2, .repeatDelay = 0.5}).animate(Property::X, 100);
+    juggler.tween(obj, 1.0, {.repeatCount = 2, .repeatDelay = 0.5}).animate(Property::X, 100).release();
     juggler.advanceTime(1.0);
     EXPECT_FLOAT_EQ(obj.x(), 100);
     juggler.advanceTime(0.25);
@@ -128,7 +128,7 @@ TEST(Tween, RepeatDelayHoldsBetweenRuns) {
 TEST(Tween, EasingIsAppliedToTheRatio) {
     Juggler juggler;
     DisplayObject obj;
-    juggler.tween(obj, 1.0, {.transition = "easeOutBounce"}).animate(Property::Y, 200);
+    juggler.tween(obj, 1.0, {.transition = "easeOutBounce"}).animate(Property::Y, 200).release();
     juggler.advanceTime(0.5);
     EXPECT_NEAR(obj.y(), 200 * 0.765625f, 1e-3f);
 }
@@ -141,7 +141,7 @@ TEST(Tween, AnimatesEveryNamedPropertyAndSetters) {
         .scaleTo(3)
         .animate(Property::Alpha, 0.5f)
         .rotateTo(1.0f)
-        .animate([&] { return custom; }, [&](float v) { custom = v; }, 20);
+        .animate([&] { return custom; }, [&](float v) { custom = v; }, 20).release();
     juggler.advanceTime(0.5);
     EXPECT_FLOAT_EQ(obj.scaleX(), 2);
     EXPECT_FLOAT_EQ(obj.scaleY(), 2);
@@ -155,7 +155,7 @@ TEST(Tween, TargetlessTweenDrivesASetterAndRounds) {
     float value = 0;
     int updates = 0;
     juggler.tween(2.0, {.roundToInt = true, .onUpdate = [&] { ++updates; }})
-        .animate([&] { return value; }, [&](float v) { value = v; }, 9);
+        .animate([&] { return value; }, [&](float v) { value = v; }, 9).release();
     juggler.advanceTime(0.5);
     EXPECT_FLOAT_EQ(value, 2);  // 2.25 rounded
     juggler.advanceTime(1.5);
@@ -185,9 +185,9 @@ TEST(Tween, HandleChainsAndStops) {
 TEST(Juggler, RemoveTweensOfOneObjectLeavesOthers) {
     Juggler juggler;
     DisplayObject a, b;
-    juggler.tween(a, 1.0).animate(Property::X, 100);
-    juggler.tween(a, 1.0).animate(Property::Y, 100);
-    juggler.tween(b, 1.0).animate(Property::X, 100);
+    juggler.tween(a, 1.0).animate(Property::X, 100).release();
+    juggler.tween(a, 1.0).animate(Property::Y, 100).release();
+    juggler.tween(b, 1.0).animate(Property::X, 100).release();
     auto call = juggler.delayCall(0.75, [] {});
     juggler.advanceTime(0.5);
     EXPECT_TRUE(juggler.containsTweens(a));
@@ -204,7 +204,7 @@ TEST(Juggler, DestroyedTargetNeverLeavesADanglingTween) {
     Juggler juggler;
     auto obj = std::make_unique<DisplayObject>();
     int completed = 0;
-    juggler.tween(*obj, 1.0, {.onComplete = [&] { ++completed; }}).moveTo(10, 10);
+    juggler.tween(*obj, 1.0, {.onComplete = [&] { ++completed; }}).moveTo(10, 10).release();
     juggler.advanceTime(0.5);
     const DisplayObject* raw = obj.get();
     obj.reset();
@@ -217,8 +217,8 @@ TEST(Juggler, DestroyedTargetNeverLeavesADanglingTween) {
 TEST(Juggler, TargetDestroyedByAnEarlierCallbackInTheSameFrame) {
     Juggler juggler;
     auto obj = std::make_unique<DisplayObject>();
-    juggler.delayCall(0.1, [&] { obj.reset(); });
-    juggler.tween(*obj, 1.0).moveTo(10, 10);
+    juggler.delayCall(0.1, [&] { obj.reset(); }).release();
+    juggler.tween(*obj, 1.0).moveTo(10, 10).release();
     juggler.advanceTime(0.2);
     EXPECT_EQ(obj, nullptr);
     EXPECT_EQ(juggler.size(), 0);
@@ -228,7 +228,7 @@ TEST(Juggler, TweenWhoseOwnUpdateDestroysTheTarget) {
     Juggler juggler;
     auto obj = std::make_unique<DisplayObject>();
     int completed = 0;
-    juggler.tween(*obj, 0.5, {.onUpdate = [&] { obj.reset(); }, .onComplete = [&] { ++completed; }}).moveTo(1, 1);
+    juggler.tween(*obj, 0.5, {.onUpdate = [&] { obj.reset(); }, .onComplete = [&] { ++completed; }}).moveTo(1, 1).release();
     juggler.advanceTime(1.0);
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(juggler.size(), 0);
@@ -239,8 +239,8 @@ TEST(Juggler, OnCompleteMayChainANewTweenOnTheSameObject) {
     DisplayObject obj;
     juggler.tween(obj, 1.0, {.onComplete = [&] {
         juggler.removeTweens(obj);  // must not cancel the one about to be made
-        juggler.tween(obj, 1.0).animate(Property::X, 0);
-    }}).animate(Property::X, 100);
+        juggler.tween(obj, 1.0).animate(Property::X, 0).release();
+    }}).animate(Property::X, 100).release();
     juggler.advanceTime(1.0);
     EXPECT_FLOAT_EQ(obj.x(), 100);
     EXPECT_TRUE(juggler.containsTweens(obj));
@@ -252,7 +252,7 @@ TEST(Juggler, CallbackRemovingALaterTweenStopsItThisFrame) {
     Juggler juggler;
     DisplayObject obj;
     engine::TweenRef later;
-    juggler.addFrameCallback([&](double) { juggler.remove(later); });
+    juggler.addFrameCallback([&](double) { juggler.remove(later); }).release();
     later = juggler.tween(obj, 1.0).animate(Property::X, 100);
     juggler.advanceTime(0.5);
     EXPECT_FLOAT_EQ(obj.x(), 0);
@@ -264,7 +264,7 @@ TEST(Juggler, UpdateThatRemovesItsOwnTweenGetsNoCompletion) {
     DisplayObject obj;
     int completed = 0;
     juggler.tween(obj, 0.5, {.onUpdate = [&] { juggler.removeTweens(obj); }, .onComplete = [&] { ++completed; }})
-        .animate(Property::X, 100);
+        .animate(Property::X, 100).release();
     juggler.advanceTime(0.5);
     EXPECT_FLOAT_EQ(obj.x(), 100);
     EXPECT_EQ(completed, 0);
@@ -274,9 +274,9 @@ TEST(Juggler, PurgeFromACallbackStopsEverything) {
     Juggler juggler;
     DisplayObject obj;
     int calls = 0;
-    juggler.delayCall(0.1, [&] { juggler.purge(); });
-    juggler.delayCall(0.1, [&] { ++calls; });
-    juggler.tween(obj, 1.0).animate(Property::X, 100);
+    juggler.delayCall(0.1, [&] { juggler.purge(); }).release();
+    juggler.delayCall(0.1, [&] { ++calls; }).release();
+    juggler.tween(obj, 1.0).animate(Property::X, 100).release();
     juggler.advanceTime(0.5);
     EXPECT_EQ(calls, 0);
     EXPECT_FLOAT_EQ(obj.x(), 0);
@@ -290,7 +290,7 @@ TEST(Juggler, ReentrantAdvanceIsIgnoredAndLogged) {
     juggler.addFrameCallback([&](double) {
         ++frames;
         juggler.advanceTime(1.0);
-    });
+    }).release();
     juggler.advanceTime(0.1);
     EXPECT_EQ(frames, 1);
     EXPECT_EQ(log.lineCount(), 1);
@@ -300,7 +300,7 @@ TEST(Juggler, ReentrantAdvanceIsIgnoredAndLogged) {
 TEST(Juggler, ZeroNegativeAndNanFramesChangeNothing) {
     Juggler juggler;
     DisplayObject obj;
-    juggler.tween(obj, 1.0).animate(Property::X, 100);
+    juggler.tween(obj, 1.0).animate(Property::X, 100).release();
     juggler.advanceTime(0.0);
     juggler.advanceTime(-1.0);
     juggler.advanceTime(std::nan(""));
@@ -316,11 +316,11 @@ TEST(Tween, NonsenseTimesFromCallersAreHarmless) {
     engine::Juggler juggler;
     engine::DisplayObject obj;
     int done = 0;
-    juggler.tween(obj, std::nan(""), {.delay = -3, .onComplete = [&] { ++done; }}).animate(engine::Property::X, 10);
-    juggler.tween(obj, -1.0, {.delay = std::nan(""), .onComplete = [&] { ++done; }}).animate(engine::Property::Y, 10);
+    juggler.tween(obj, std::nan(""), {.delay = -3, .onComplete = [&] { ++done; }}).animate(engine::Property::X, 10).release();
+    juggler.tween(obj, -1.0, {.delay = std::nan(""), .onComplete = [&] { ++done; }}).animate(engine::Property::Y, 10).release();
     int calls = 0;
-    juggler.delayCall(std::nan(""), [&] { ++calls; });
-    juggler.repeatCall(-5, [&] { ++calls; }, 3);
+    juggler.delayCall(std::nan(""), [&] { ++calls; }).release();
+    juggler.repeatCall(-5, [&] { ++calls; }, 3).release();
     juggler.advanceTime(0.1);
     EXPECT_EQ(done, 2);
     EXPECT_FLOAT_EQ(obj.x(), 10);

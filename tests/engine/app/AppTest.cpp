@@ -42,17 +42,11 @@ protected:
     }
 
     HeadlessApp() {
-        engine::Services::installNull();
         app = std::make_unique<App>(options());
         app->stage().addTouchListener([this](TouchEvent& e) {
             for (const Touch& t : e.touches()) seen.push_back(t);
         });
     }
-    ~HeadlessApp() override {
-        app.reset();
-        engine::Services::installNull();
-    }
-
     std::unique_ptr<App> app;
     std::vector<Touch> seen;
 };
@@ -65,9 +59,9 @@ TEST_F(HeadlessApp, EachFrameRunsEventsTouchesClockHttpRenderInThatOrder) {
     });
     auto& http = engine::services().setHttp(std::make_unique<engine::FakeHttpClient>());
     http.scriptAnswer(engine::FakeHttpClient::answer(200, "{}"));
-    http.post("https://127.0.0.1/x", {}, "", [&](const engine::HttpResponse&) { log.push_back("http answer"); });
+    http.post("https://127.0.0.1/x", {}, "", [&](const engine::HttpResponse&) { log.push_back("http answer"); }).release();
     app->stage().addTouchListener([&](TouchEvent&) { log.push_back("touch listener"); });
-    app->juggler().delayCall(0.0, [&] { log.push_back("delayed call"); });
+    app->juggler().delayCall(0.0, [&] { log.push_back("delayed call"); }).release();
     app->pushMouseButton(400, 400, true);  // input queued before the frame
 
     app->runFrames(1);
@@ -213,7 +207,7 @@ TEST_F(HeadlessApp, FocusLossDeactivatesAndLiftsFingers) {
     app->runFrames(1);
     EXPECT_EQ(deactivated, 1);
     EXPECT_EQ(app->touches().activeTouchCount(), 0);
-    EXPECT_EQ(seen.back().phase, TouchPhase::Ended);
+    EXPECT_EQ(seen.back().phase, TouchPhase::Cancelled);
     app->pushMouseButton(400, 400, false);  // the late release is harmless
     app->pushFocus(true);
     app->runFrames(1);
@@ -308,7 +302,6 @@ TEST_F(HeadlessApp, FramesMoveSoundFadesAlong) {
 // A real window on SDL's dummy video driver: made, sized from the remembered
 // record, drawn, and closed by a quit event.
 TEST(WindowedApp, OpensWithTheRememberedSizeAndQuitsOnClose) {
-    engine::Services::installNull();
     engine::WindowPrefs{900, 600, false}.save(engine::services().store());
     AppOptions o;
     o.stageWidth = 480;
@@ -333,13 +326,12 @@ TEST(WindowedApp, OpensWithTheRememberedSizeAndQuitsOnClose) {
                 EXPECT_FALSE(app.isFullscreen());
                 app.pushQuit();
             }
-        });
+        }).release();
         EXPECT_EQ(app.run(), 0);
         EXPECT_GE(frames, 3);
         EXPECT_LE(frames, 5);
     }
     EXPECT_EQ(engine::WindowPrefs::load(engine::services().store()), (engine::WindowPrefs{900, 600, false}));
-    engine::Services::installNull();
 }
 
 }  // namespace

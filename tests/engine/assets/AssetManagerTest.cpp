@@ -26,7 +26,6 @@ std::string fontXml(const std::string& pageFile) {
 struct AssetManagerTest : ::testing::Test {
     testing_assets::AssetFolder folder;
     engine::FontRegistry fonts;
-    void SetUp() override { engine::Services::installNull(); }
     std::unique_ptr<engine::AssetManager> manager(float scale) {
         auto m = std::make_unique<engine::AssetManager>(scale, &fonts);
         m->setBaseDirectory(folder.root());
@@ -225,7 +224,6 @@ namespace {
 
 // The atlases the art generator writes into the build's install tree load without a complaint.
 TEST(GeneratedAssets, AtlasFoldersOfEveryScaleLoadCleanly) {
-    engine::Services::installNull();
     const std::filesystem::path base = QUIBLO_RUNTIME_DIR;
     if (!std::filesystem::is_directory(base / "mobile-assets/1x")) GTEST_SKIP() << "no generated assets in " << base;
     for (const auto& [folder, scale] : {std::pair{"mobile-assets/0.5x", 2.0f / 3.0f}, std::pair{"mobile-assets/1x", 1.0f},

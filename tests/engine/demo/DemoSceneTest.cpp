@@ -25,7 +25,6 @@ using engine::Color;
 class DemoShot : public ::testing::Test {
 protected:
     DemoShot() {
-        engine::Services::installNull();
         engine::AppOptions o;
         o.headless = true;
         o.stageWidth = DemoScene::kStageWidth;

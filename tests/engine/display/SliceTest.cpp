@@ -137,3 +137,36 @@ TEST(Tiled, CoversTheBoxWithCutEdgeTiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Slices are kept between frames; every change that moves them must be seen.
+// The top row of a nine-slice image, whose columns are the horizontal cut.
+std::vector<ImageSlice> topRow(const NineSliceImage& img) {
+    std::vector<ImageSlice> row;
+    for (const auto& s : img.slices())
+        if (s.dest.y == 0) row.push_back(s);
+    return row;
+}
+
+TEST(SliceCache, SlicesFollowTheSizeTheGridAndANewTexture) {
+    NineSliceImage nine(texture(30, 30), {10, 10, 10, 10}, 60, 30);
+    EXPECT_EQ(edges(topRow(nine), true, true), (std::vector<float>{0, 10, 50, 60}));
+    nine.setSize(40, 30);
+    EXPECT_EQ(edges(topRow(nine), true, true), (std::vector<float>{0, 10, 30, 40}));
+    nine.setGrid({5, 10, 20, 10});
+    EXPECT_EQ(edges(topRow(nine), true, true), (std::vector<float>{0, 5, 35, 40}));
+    nine.setTexture(texture(60, 30));  // twice as wide: the borders, 5 and 35, fill the box and the centre goes
+    EXPECT_EQ(edges(topRow(nine), true, false), (std::vector<float>{0, 5, 25, 60}));
+    EXPECT_EQ(edges(topRow(nine), true, true), (std::vector<float>{0, 5, 40}));
+
+    ThreeSliceImage three(texture(100, 40), Direction::Horizontal, 20, 30, 200);
+    EXPECT_EQ(edges(three.slices(), true, true), (std::vector<float>{0, 20, 170, 200}));
+    three.setLength(120);
+    EXPECT_EQ(edges(three.slices(), true, true), (std::vector<float>{0, 20, 90, 120}));
+    three.setTexture(texture(50, 40));  // the caps take the whole texture: nothing left to stretch
+    EXPECT_EQ(edges(three.slices(), true, false), (std::vector<float>{0, 20, 50}));
+    EXPECT_EQ(edges(three.slices(), true, true), (std::vector<float>{0, 20, 90, 120}));
+}
+
+}  // namespace

@@ -146,7 +146,7 @@ TEST(CurlHttpClient, EveryKindOfAnswerEndsWithItsResultWithinItsBound) {
                     [&outcomes, i, start](const HttpResponse& r) {
                         outcomes[i].response = r;
                         outcomes[i].took = Clock::now() - start;
-                    });
+                    }).release();
     }
     EXPECT_EQ(client.pendingCount(), static_cast<int>(cases.size()));
 
@@ -188,7 +188,7 @@ TEST(CurlHttpClient, SendsAPostWithItsHeadersAndBody) {
     std::vector<Outcome> outcomes(1);
     const std::string body = R"({"itemId":"CODE12","deviceId":"dev"})";
     client.post(server.url("/redeem/ID/"), {{"Content-Type", "application/json"}, {"X-Extra", "1"}}, body,
-                [&](const HttpResponse& r) { outcomes[0].response = r; });
+                [&](const HttpResponse& r) { outcomes[0].response = r; }).release();
     runFrames(client, outcomes, 5s);
     ASSERT_TRUE(outcomes[0].response && outcomes[0].response->ok());
 
@@ -214,7 +214,7 @@ TEST(CurlHttpClient, CallbacksRunOnlyInsideDeliverCompletionsOnTheCallingThread)
         calledOutsideDelivery = !delivering;
         calledOn = std::this_thread::get_id();
         outcomes[0].response = r;
-    });
+    }).release();
     // Give the worker ample time to finish: the answer must still wait for a frame.
     for (int i = 0; i < 100 && client.pendingCount() == 1; ++i) {
         std::this_thread::sleep_for(10ms);
@@ -245,9 +245,9 @@ TEST(CurlHttpClient, ACancelledRequestNeverCallsBack) {
     bool cancelledCalled = false;
     const auto slow = client.post(server.url("/silent"), {}, "", [&](const HttpResponse&) { cancelledCalled = true; });
     const auto fast = client.post(server.url("/ok"), {}, "", [&](const HttpResponse&) { cancelledCalled = true; });
-    client.post(server.url("/ok"), {}, "", [&](const HttpResponse& r) { outcomes[0].response = r; });
-    client.cancel(slow);
-    client.cancel(fast);
+    client.post(server.url("/ok"), {}, "", [&](const HttpResponse& r) { outcomes[0].response = r; }).release();
+    client.cancel(slow.id());
+    client.cancel(fast.id());
     client.cancel(9999);  // unknown ids are ignored
     runFrames(client, outcomes, 5s);
     ASSERT_TRUE(outcomes[0].response.has_value());
@@ -263,7 +263,7 @@ TEST(CurlHttpClient, DestroyingItWithRequestsInFlightReturnsPromptlyWithoutCalli
     {
         CurlHttpClient client;  // the long default bounds: only the shutdown may end these
         for (int i = 0; i < 4; ++i)
-            client.post(server.url("/silent"), {}, "", [&](const HttpResponse&) { called = true; });
+            client.post(server.url("/silent"), {}, "", [&](const HttpResponse&) { called = true; }).release();
         // Let the requests reach the server so they are truly in flight.
         for (int i = 0; i < 400 && server.hits("/silent") < 4; ++i) std::this_thread::sleep_for(5ms);
         EXPECT_EQ(server.hits("/silent"), 4);
@@ -278,8 +278,8 @@ TEST(CurlHttpClient, AHeaderThatCouldSplitTheRequestIsRefusedBeforeSending) {
     CurlHttpClient client(shortBounds());
     std::vector<Outcome> outcomes(2);
     client.post(server.url("/ok"), {{"X-Bad", "a\r\nInjected: yes"}}, "",
-                [&](const HttpResponse& r) { outcomes[0].response = r; });
-    client.post(server.url("/ok"), {{"Bad Name", "v"}}, "", [&](const HttpResponse& r) { outcomes[1].response = r; });
+                [&](const HttpResponse& r) { outcomes[0].response = r; }).release();
+    client.post(server.url("/ok"), {{"Bad Name", "v"}}, "", [&](const HttpResponse& r) { outcomes[1].response = r; }).release();
     runFrames(client, outcomes, 5s);
     ASSERT_TRUE(outcomes[0].response && outcomes[1].response);
     EXPECT_EQ(outcomes[0].response->error, HttpError::Other);
@@ -290,8 +290,8 @@ TEST(CurlHttpClient, AHeaderThatCouldSplitTheRequestIsRefusedBeforeSending) {
 TEST(CurlHttpClient, OnlyHttpAndHttpsAddressesAreFetched) {
     CurlHttpClient client(shortBounds());
     std::vector<Outcome> outcomes(2);
-    client.post("file:///etc/passwd", {}, "", [&](const HttpResponse& r) { outcomes[0].response = r; });
-    client.post("not a url", {}, "", [&](const HttpResponse& r) { outcomes[1].response = r; });
+    client.post("file:///etc/passwd", {}, "", [&](const HttpResponse& r) { outcomes[0].response = r; }).release();
+    client.post("not a url", {}, "", [&](const HttpResponse& r) { outcomes[1].response = r; }).release();
     runFrames(client, outcomes, 5s);
     ASSERT_TRUE(outcomes[0].response && outcomes[1].response);
     EXPECT_EQ(outcomes[0].response->error, HttpError::Other);
@@ -306,9 +306,9 @@ TEST(CurlHttpClient, AThrowingCallbackStaysInsideAndACallbackMayPostAgain) {
     std::vector<Outcome> outcomes(1);
     engine::LogCapture log;
     client.post(server.url("/ok"), {}, "", [&](const HttpResponse&) {
-        client.post(server.url("/ok"), {}, "second", [&](const HttpResponse& r) { outcomes[0].response = r; });
+        client.post(server.url("/ok"), {}, "second", [&](const HttpResponse& r) { outcomes[0].response = r; }).release();
         throw std::runtime_error("boom");
-    });
+    }).release();
     EXPECT_NO_THROW(runFrames(client, outcomes, 5s));
     ASSERT_TRUE(outcomes[0].response.has_value());
     EXPECT_TRUE(outcomes[0].response->ok());

@@ -148,20 +148,42 @@ TEST_F(TouchFixture, TwoFingersOnTwoObjects) {
     EXPECT_EQ(heard[3].own.size(), 1u);
     EXPECT_EQ(heard[3].own[0].id, 2);
 
-    // Only finger 2 moves: finger 1 is reported as moving by nothing, so a
-    // two-finger handler still sees both.
+    // Only finger 2 moves: finger 1 rests (stationary, no movement), so a
+    // two-finger handler still sees both and a moving-finger one sees one.
     heard.clear();
     touches.touchMove(2, 195, 112);
     frame();
     ASSERT_EQ(order(), (std::vector<std::string>{"upper", "board", "stage"}));
     const std::vector<Touch>& both = heard[2].own;
     ASSERT_EQ(both.size(), 2u);
-    for (const Touch& t : both) {
-        EXPECT_EQ(t.phase, TouchPhase::Moved);
-        if (t.id == 1) {
-            EXPECT_EQ(t.global, t.previousGlobal);
-        }
-    }
+    EXPECT_EQ(both[0].id, 1);
+    EXPECT_EQ(both[0].phase, TouchPhase::Stationary);
+    EXPECT_EQ(both[0].global, both[0].previousGlobal);
+    EXPECT_EQ(both[1].id, 2);
+    EXPECT_EQ(both[1].phase, TouchPhase::Moved);
+}
+
+// The stage's gesture rule: one moving finger drags, two pinch. A finger
+// resting on the board while another drags must not turn the drag into a pinch.
+TEST_F(TouchFixture, RestingFingerBesideAMovingOneIsADragNotAPinch) {
+    std::vector<std::string> gestures;
+    stage.addTouchListener([&](TouchEvent& e) {
+        const auto moving = e.getTouches(stage, TouchPhase::Moved);
+        if (moving.size() == 1) gestures.push_back("drag " + std::to_string(moving[0].id));
+        if (moving.size() == 2) gestures.push_back("pinch");
+    });
+    touches.touchBegin(1, 110, 110);
+    touches.touchBegin(2, 190, 110);
+    frame();
+    touches.touchMove(2, 200, 110);  // finger 1 rests
+    frame();
+    touches.touchMove(2, 210, 110);
+    touches.touchMove(1, 110, 110);  // a report of the same spot is no movement
+    frame();
+    touches.touchMove(1, 100, 110);
+    touches.touchMove(2, 220, 110);
+    frame();
+    EXPECT_EQ(gestures, (std::vector<std::string>{"drag 2", "drag 2", "pinch"}));
 }
 
 TEST_F(TouchFixture, PhaseFilterAndFirstTouch) {
@@ -260,7 +282,7 @@ TEST_F(TouchFixture, DoubleTapCountsWithinTimeAndDistance) {
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 1}));
 }
 
-TEST_F(TouchFixture, CancelAllEndsEveryTouchWhereItIs) {
+TEST_F(TouchFixture, CancelAllCancelsEveryTouchWhereItIsAndNeverEndsOne) {
     touches.touchBegin(1, 110, 110);
     frame();
     touches.touchMove(1, 120, 110);
@@ -268,13 +290,45 @@ TEST_F(TouchFixture, CancelAllEndsEveryTouchWhereItIs) {
     touches.cancelAll();
     frame();
     EXPECT_EQ(touches.activeTouchCount(), 0);
-    int ended = 0;
+    int cancelled = 0, ended = 0;
     for (const Heard& h : heard) {
         if (h.who == "lower" || h.who == "upper") {
-            for (const Touch& t : h.own) ended += t.phase == TouchPhase::Ended;
+            for (const Touch& t : h.own) {
+                cancelled += t.phase == TouchPhase::Cancelled;
+                ended += t.phase == TouchPhase::Ended;
+            }
         }
     }
-    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(cancelled, 2);
+    EXPECT_EQ(ended, 0);
+    const Touch* last = heard.back().own.empty() ? nullptr : &heard.back().own.back();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->global, (Point{190, 110}));
+}
+
+// A button presses when a touch that began on it ends on it. A finger resting
+// on it when the app loses focus (or goes to the background, or switches to
+// fullscreen) must not press it, nor count towards a double tap.
+TEST_F(TouchFixture, CancelledTouchOnAButtonDoesNotPressIt) {
+    int presses = 0;
+    std::vector<int> tapCounts;
+    upper.addTouchListener([&](TouchEvent& e) {
+        if (const Touch* t = e.getTouch(upper, TouchPhase::Began)) tapCounts.push_back(t->tapCount);
+        const Touch* t = e.getTouch(upper, TouchPhase::Ended);
+        if (t && upper.hitTest(t->getLocation(upper)) != nullptr) ++presses;
+    });
+    touches.touchBegin(0, 190, 110);
+    frame();
+    touches.cancelAll();
+    frame();
+    touches.cancelAll();  // nothing left to cancel
+    frame();
+    EXPECT_EQ(presses, 0);
+    touches.touchBegin(0, 190, 110);
+    touches.touchEnd(0, 190, 110);
+    frame();
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(tapCounts, (std::vector<int>{1, 1}));  // the cancelled touch was no first tap
 }
 
 TEST_F(TouchFixture, UnknownMovesAndEndsAreIgnoredAndRepeatedBeginRestarts) {
@@ -287,8 +341,8 @@ TEST_F(TouchFixture, UnknownMovesAndEndsAreIgnoredAndRepeatedBeginRestarts) {
     frame();
     ASSERT_GE(heard.size(), 4u);
     EXPECT_EQ(heard[0].who, "lower");
-    EXPECT_EQ(heard[3].who, "lower");  // ended
-    EXPECT_EQ(heard[3].own.at(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(heard[3].who, "lower");  // where it lifted is unknown: cancelled
+    EXPECT_EQ(heard[3].own.at(0).phase, TouchPhase::Cancelled);
     EXPECT_EQ(touches.activeTouch(0)->target, &upper);
 }
 

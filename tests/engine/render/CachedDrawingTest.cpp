@@ -12,6 +12,7 @@
 #include "engine/display/Stage.h"
 #include "engine/render/CountingBackend.h"
 #include "engine/render/HeadlessRenderer.h"
+#include "engine/render/RenderContext.h"
 
 using namespace engine;
 
@@ -198,22 +199,22 @@ TEST(DropShadow, OuterShadowFallsAlongTheAngle) {
     EXPECT_EQ(px.pixel(30, 30), (Color{255, 255, 255, 255}));  // the object itself
     EXPECT_EQ(px.pixel(42, 42), (Color{0, 0, 0, 255}));        // shadow below right
     EXPECT_EQ(px.pixel(18, 18), (Color{128, 128, 128, 255}));  // nothing above left
-    f.angle = 225;
+    f.setAngle(225);
     EXPECT_EQ(squareWithShadow(f).pixel(18, 18), (Color{0, 0, 0, 255}));
 }
 
 TEST(DropShadow, AlphaBlurAndKnockout) {
     DropShadowFilter f(4, 90, {0, 0, 0, 255}, 0.5f, 1);
     EXPECT_NEAR(squareWithShadow(f).pixel(30, 42).r, 64, 2);  // half-opaque black over grey
-    f.alpha = 1;
-    f.blur = 6;
-    f.quality = 2;
+    f.setAlpha(1);
+    f.setBlur(6);
+    f.setQuality(2);
     const ImageData blurred = squareWithShadow(f);
     // Soft edge: darker towards the shadow's middle, lighter out at its edge.
     EXPECT_LT(blurred.pixel(30, 41).r, blurred.pixel(30, 45).r);
     EXPECT_GT(blurred.pixel(30, 45).r, 0);
-    f.blur = 1;
-    f.knockout = true;
+    f.setBlur(1);
+    f.setKnockout(true);
     const ImageData knocked = squareWithShadow(f);
     EXPECT_EQ(knocked.pixel(30, 30), (Color{128, 128, 128, 255}));  // object hidden, no shadow under it
     EXPECT_EQ(knocked.pixel(30, 42), (Color{0, 0, 0, 255}));
@@ -226,7 +227,7 @@ TEST(DropShadow, InnerShadowStaysInsideTheEdgesFacingAwayFromTheLight) {
     EXPECT_EQ(px.pixel(30, 21), (Color{0, 0, 0, 255}));        // inside, near the top edge
     EXPECT_EQ(px.pixel(38, 38), (Color{255, 255, 255, 255}));  // inside, lower right: lit
     EXPECT_EQ(px.pixel(42, 42), (Color{128, 128, 128, 255}));  // never outside
-    f.knockout = true;
+    f.setKnockout(true);
     const ImageData ko = squareWithShadow(f);
     EXPECT_EQ(ko.pixel(21, 30), (Color{0, 0, 0, 255}));
     EXPECT_EQ(ko.pixel(38, 38), (Color{128, 128, 128, 255}));
@@ -250,7 +251,7 @@ TEST(FilterCache, RebuiltOnlyWhenTheSubtreeOrParametersChange) {
     q.setPosition(2, 0);  // a change inside does not
     backend.render(stage);
     EXPECT_EQ(backend.texturesRendered(), 2);
-    shadow->distance = 8;
+    shadow->setDistance(8);
     backend.render(stage);
     EXPECT_EQ(backend.texturesRendered(), 3);
     panel.setRequiresRedraw();
@@ -276,6 +277,48 @@ TEST(Flatten, ADrawingMadeByOneBackendIsNotShownByAnother) {
     HeadlessRenderer out(20, 20);
     out.render(stage);
     EXPECT_EQ(out.readPixels().pixel(5, 5), (Color{255, 0, 0, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CachedDrawing, RedrawnAfterALostDeviceAndWhenAFilterChanges) {
+    CountingBackend backend(100, 100);
+    Stage stage(100, 100);
+    Container board;
+    board.addOwnedChild(std::make_unique<Quad>(10, 10));
+    board.flatten();
+    Quad card(10, 10);
+    auto grey = std::make_shared<ColorMatrixFilter>();
+    card.setFilter(grey);
+    stage.addChild(board);
+    stage.addChild(card);
+    backend.render(stage);
+    backend.render(stage);
+    EXPECT_EQ(backend.texturesRendered(), 2);
+    // Render targets die with the device: both drawings are made again on the next frame.
+    backend.releaseGpuTextures();
+    backend.render(stage);
+    EXPECT_EQ(backend.texturesRendered(), 4);
+    grey->greyscale();
+    backend.render(stage);
+    EXPECT_EQ(backend.texturesRendered(), 5);
+    grey->concat({1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0});  // the identity changes nothing
+    backend.render(stage);
+    EXPECT_EQ(backend.texturesRendered(), 5);
+}
+
+TEST(CachedDrawing, ADrawingKeptOnTheGpuIsFadedOnAllFourChannels) {
+    // Its colours are premultiplied, so half opacity halves the tint's colour as well as its alpha.
+    const auto page = TexturePage::onGpu(8, 8, 1);
+    DrawList list;
+    RenderContext ctx(list, nullptr, Matrix{}, 0.5f);
+    ctx.addQuad(page.get(), {0, 0, 8, 8}, {0, 0, 1, 1}, Color{}, false);
+    ctx.addQuad(nullptr, {0, 0, 8, 8}, {0, 0, 1, 1}, Color{}, false);
+    ASSERT_EQ(list.vertices().size(), 8u);
+    EXPECT_EQ(list.vertices()[0].color, (Color{128, 128, 128, 128}));
+    EXPECT_EQ(list.vertices()[4].color, (Color{255, 255, 255, 128}));
 }
 
 }  // namespace

@@ -217,3 +217,53 @@ TEST(SoftwareRenderer, LargeRotatedQuadsDrawWithoutCrashing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Upright quads cover the pixels whose centres they cover, as a GPU fills them: an edge at 10.4 starts
+// at pixel 10, one at 10.6 at pixel 11, and one exactly on a centre (10.5) keeps that pixel.
+TEST(WholePixels, UprightQuadsCoverThePixelsWhoseCentresTheyCover) {
+    const struct {
+        float x, width;
+        int first, last;  // covered columns
+    } cases[] = {{10.0f, 5.0f, 10, 14}, {10.4f, 5.0f, 10, 14}, {10.5f, 5.0f, 10, 14}, {10.6f, 5.0f, 11, 15},
+                 {10.6f, 4.8f, 11, 14}, {10.2f, 0.2f, -1, -1}};
+    for (const auto& c : cases) {
+        HeadlessRenderer out(32, 8);
+        Stage stage(32, 8);
+        Quad q(c.width, 8, {255, 255, 255, 255});
+        q.setX(c.x);
+        stage.addChild(q);
+        out.render(stage);
+        const ImageData px = out.readPixels();
+        int first = -1, last = -1;
+        for (int x = 0; x < 32; ++x)
+            if (px.pixel(x, 4).r == 255) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        EXPECT_EQ(first, c.first) << c.x << " + " << c.width;
+        EXPECT_EQ(last, c.last) << c.x << " + " << c.width;
+    }
+}
+
+TEST(WholePixels, ASmoothedImageAtAFractionalPlaceIsNotBlurred) {
+    // Snapped first, a texel-sized image samples its texels exactly instead of between two of them.
+    ImageData stripes(4, 1, {0, 0, 0, 255});
+    stripes.setPixel(1, 0, {255, 255, 255, 255});
+    stripes.setPixel(3, 0, {255, 255, 255, 255});
+    HeadlessRenderer out(16, 4);
+    Stage stage(16, 4);
+    Image img(Texture::fromPage(TexturePage::fromImage(stripes)));
+    img.setSmoothing(true);
+    img.setPosition(2.3f, 1.2f);
+    stage.addChild(img);
+    out.render(stage);
+    const ImageData px = out.readPixels();
+    EXPECT_EQ(px.pixel(2, 1).r, 0);
+    EXPECT_EQ(px.pixel(3, 1).r, 255);
+    EXPECT_EQ(px.pixel(4, 1).r, 0);
+    EXPECT_EQ(px.pixel(5, 1).r, 255);
+}
+
+}  // namespace

@@ -129,7 +129,6 @@ TEST(SdlDevice, DesktopInstallCanEmulateAProfile) {
     Services::installDesktop({dir.path(), "no-such-phone", 99});
     EXPECT_TRUE(log.contains("unknown profile"));
     EXPECT_FALSE(services().device().isEmulated());
-    Services::installNull();
 }
 
 }  // namespace

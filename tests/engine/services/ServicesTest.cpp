@@ -21,7 +21,6 @@ TEST(Services, NullInstallUsesDoublesThatTouchNothing) {
 }
 
 TEST(Services, SetterAnswersTheNewServiceTyped) {
-    Services::installNull();
     auto& random = services().setRandom(std::make_unique<ScriptedRandom>(std::vector<double>{0.25, 0.75}));
     EXPECT_EQ(services().random().next(), 0.25);
     EXPECT_EQ(random.consumed(), 1u);
@@ -30,13 +29,12 @@ TEST(Services, SetterAnswersTheNewServiceTyped) {
 }
 
 TEST(Services, NullHttpAnswersRefusedOnDelivery) {
-    Services::installNull();
     int calls = 0;
     HttpError seen = HttpError::None;
     services().http().post("https://example.invalid/", {}, "{}", [&](const HttpResponse& r) {
         ++calls;
         seen = r.error;
-    });
+    }).release();
     EXPECT_EQ(calls, 0);
     services().http().deliverCompletions();
     EXPECT_EQ(calls, 1);

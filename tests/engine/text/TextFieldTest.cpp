@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/display/DropShadowFilter.h"
 #include "engine/display/Stage.h"
+#include "engine/render/CountingBackend.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/RenderContext.h"
@@ -224,6 +225,112 @@ TEST_F(TextFieldTest, DropShadowFiltersDrawAroundAndInsideTheText) {
             EXPECT_EQ(middle, engine::Color::rgb(0xFF0000));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An 'A' of the block font at size 20 drawn at (10, 10): the glyph covers x 10..21, y 12..31, two
+// screen pixels per glyph texel. Red text on black, with the shadow given.
+engine::ImageData blockWithShadow(Fixture& fx, std::optional<engine::TextShadow> shadow, engine::Color text = engine::Color::rgb(0xFF0000)) {
+    fx.registry.registerBitmapFont("Block", blockFont());
+    engine::Stage stage(60, 50);
+    auto f = fx.field(40, 30, "A", "Block", 20);
+    f->setHAlign(HAlign::Left);
+    f->setVAlign(VAlign::Top);
+    f->setColor(text);
+    f->setPosition(10, 10);
+    f->setShadow(shadow);
+    stage.addChild(*f);
+    engine::HeadlessRenderer renderer(60, 50);
+    EXPECT_TRUE(renderer.ok());
+    renderer.render(stage);
+    return renderer.readPixels();
+}
+
+TEST_F(TextFieldTest, ShadowsAreDrawnFromTheGlyphs) {
+    const engine::Color red = engine::Color::rgb(0xFF0000), black = engine::Color::rgb(0x000000);
+    const engine::Color blue = engine::Color::rgb(0x0000FF);
+    // Red over black, tinted three quarters towards blue (rounded by the blend).
+    const engine::Color shaded{64, 0, 191, 255};
+    struct Case {
+        const char* name;
+        engine::TextShadow shadow;
+        int x, y;
+        engine::Color expected;
+    } cases[] = {
+        // Outer: the glyph again, 4 points right and 2 down, behind the text.
+        {"outer, right of the glyph", {blue, 1, 4, 2, false}, 23, 20, blue},
+        {"outer, below the glyph", {blue, 1, 4, 2, false}, 16, 33, blue},
+        {"outer, not above the glyph", {blue, 1, 4, 2, false}, 16, 11, black},
+        {"outer, the text on top", {blue, 1, 4, 2, false}, 16, 20, red},
+        {"outer, three quarters", {blue, 0.75f, 4, 2, false}, 23, 20, {0, 0, 191, 255}},
+        // Inner at 45 degrees: one glyph texel (two pixels) in from the top and the left edges.
+        {"inner, left edge", engine::TextShadow::atAngle(2.83f, 45, blue, 0.75f, true), 11, 20, shaded},
+        {"inner, top edge", engine::TextShadow::atAngle(2.83f, 45, blue, 0.75f, true), 16, 13, shaded},
+        {"inner, past the band", engine::TextShadow::atAngle(2.83f, 45, blue, 0.75f, true), 12, 20, red},
+        {"inner, lower right lit", engine::TextShadow::atAngle(2.83f, 45, blue, 0.75f, true), 21, 31, red},
+        {"inner, never outside", engine::TextShadow::atAngle(2.83f, 45, blue, 0.75f, true), 22, 32, black},
+        // Inner from below right lights the other edges.
+        {"inner, lit from above left", engine::TextShadow::atAngle(2.83f, 225, blue, 1, true), 21, 20, blue},
+        {"inner, lit side", engine::TextShadow::atAngle(2.83f, 225, blue, 1, true), 11, 20, red},
+    };
+    for (const Case& c : cases) {
+        const engine::ImageData px = blockWithShadow(*this, c.shadow);
+        const engine::Color got = px.pixel(c.x, c.y);
+        EXPECT_NEAR(got.r, c.expected.r, 1) << c.name;
+        EXPECT_NEAR(got.g, c.expected.g, 1) << c.name;
+        EXPECT_NEAR(got.b, c.expected.b, 1) << c.name;
+    }
+}
+
+TEST_F(TextFieldTest, AShadowedLabelNeedsNoRenderTarget) {
+    registry.registerBitmapFont("Block", blockFont());
+    engine::Stage stage(200, 60);
+    std::vector<std::unique_ptr<engine::TextField>> labels;
+    for (bool inner : {false, true}) {
+        auto f = field(80, 30, "AA A", "Block", 20);
+        f->setShadow(engine::TextShadow::atAngle(3, 45, engine::Color::rgb(0x666666), 0.75f, inner));
+        f->setX(inner ? 100.0f : 0.0f);
+        stage.addChild(*f);
+        labels.push_back(std::move(f));
+    }
+    engine::CountingBackend backend(200, 60);
+    backend.render(stage);
+    backend.render(stage);
+    EXPECT_EQ(backend.texturesRendered(), 0);
+    // The outer shadow shares the glyph page with the text, so both fields' text is one batch; the
+    // inner shadow's mask is the second.
+    EXPECT_EQ(backend.lastFrameStats().drawCalls, 2);
+    EXPECT_EQ(backend.lastFrameStats().quads, 3 * 2 + 3 * 2);
+}
+
+TEST_F(TextFieldTest, InnerShadowFollowsTextChangesAndSharesItsMask) {
+    registry.registerBitmapFont("Block", blockFont());
+    engine::Stage stage(100, 40);
+    const auto shadow = engine::TextShadow::atAngle(2.83f, 45, engine::Color::rgb(0x0000FF), 1, true);
+    auto a = field(40, 30, "A", "Block", 20);
+    auto b = field(40, 30, "", "Block", 20);
+    for (auto* f : {a.get(), b.get()}) {
+        f->setHAlign(HAlign::Left);
+        f->setVAlign(VAlign::Top);
+        f->setColor(engine::Color::rgb(0xFF0000));
+        f->setShadow(shadow);
+        stage.addChild(*f);
+    }
+    b->setX(50);
+    engine::HeadlessRenderer renderer(100, 40);
+    renderer.render(stage);
+    b->setText("A");  // laid out later, on the mask the first field made
+    renderer.render(stage);
+    const engine::ImageData px = renderer.readPixels();
+    EXPECT_EQ(px.pixel(1, 10), engine::Color::rgb(0x0000FF));
+    EXPECT_EQ(px.pixel(51, 10), engine::Color::rgb(0x0000FF));
+    EXPECT_EQ(px.pixel(55, 10), engine::Color::rgb(0xFF0000));
+    b->setShadow(std::nullopt);
+    renderer.render(stage);
+    EXPECT_EQ(renderer.readPixels().pixel(51, 10), engine::Color::rgb(0xFF0000));
 }
 
 }  // namespace

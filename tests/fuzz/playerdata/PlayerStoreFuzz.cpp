@@ -5,11 +5,12 @@
 #include "engine/random/ScriptedRandom.h"
 #include "engine/services/Services.h"
 #include "game/Common.h"
+#include "game/GameRuntime.h"
 #include "game/data/GameData.h"
-#include "game/manager/AnalyticsManager.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,9 +37,13 @@ void check(bool ok) {
     if (!ok) std::abort();
 }
 
-void launchAndSave(engine::MemoryStore& store) {
-    quiblo::Common::shutdown();
-    quiblo::AnalyticsManager::reset();
+// One launch on a fresh runtime whose store holds what `plant` puts there.
+void launchAndSave(const std::function<void(engine::MemoryStore&)>& plant) {
+    quiblo::GameRuntime runtime;
+    quiblo::GameRuntime::Scope current(runtime);
+    auto& store = engine::services().setStore(std::make_unique<engine::MemoryStore>());
+    engine::services().setRandom(std::make_unique<engine::ScriptedRandom>(std::vector<double>{0.5}));
+    plant(store);
     quiblo::Common::Data = std::make_unique<quiblo::GameData>();
     quiblo::GameData& d = *quiblo::Common::Data;
     d.getUserAttributes();
@@ -56,25 +61,19 @@ void launchAndSave(engine::MemoryStore& store) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::LogCapture quiet;  // the log lines of bad records are expected
-    engine::Services::installNull();
-    auto& store = engine::services().setStore(std::make_unique<engine::MemoryStore>());
-    engine::services().setRandom(std::make_unique<engine::ScriptedRandom>(std::vector<double>{0.5}));
     auto parts = pieces(data, size, 5);
 
     // The bytes as the raw records.
-    store.setRawText(quiblo::GameData::RECORD, parts[0]);
-    store.setRawText(quiblo::GameData::USER_RECORD, parts[1]);
-    launchAndSave(store);
+    launchAndSave([&](engine::MemoryStore& store) {
+        store.setRawText(quiblo::GameData::RECORD, parts[0]);
+        store.setRawText(quiblo::GameData::USER_RECORD, parts[1]);
+    });
 
     // The bytes inside a well-formed record, where each key's own parsing is reached.
-    store.clear();
     json record = {{"powerupdata", parts[2]}, {"achievedata", parts[3]}, {"leveldata", parts[4]}};
     json player = json::parse(parts[0], nullptr, false);
     record["player"] = player.is_discarded() ? json(parts[0]) : player;
     if (!parts[1].empty() && parts[1][0] % 2 == 0) record["firstRun"] = true;
-    store.save(quiblo::GameData::RECORD, record);
-    launchAndSave(store);
-
-    quiblo::Common::shutdown();
+    launchAndSave([&](engine::MemoryStore& store) { store.save(quiblo::GameData::RECORD, record); });
     return 0;
 }

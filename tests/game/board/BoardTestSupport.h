@@ -94,17 +94,17 @@ inline Level levelOf(const LevelRecord& record) {
     return level;
 }
 
-// Null services with a virtual clock and a seeded random source, the phone
-// layout's scale factors (TILERECT 144 x 72), a fresh pool of 100 tiles.
-// The board sits on a 960 x 640 stage at the centre of the game area, scale 1,
-// and tap() is a finger down and up at a tile's drawn centre through the touch
-// processor, so a tap reaches a tile only where the player's would.
+// On the test's fresh runtime: null services with a virtual clock and a
+// seeded random source, the phone layout's scale factors (TILERECT 144 x 72),
+// a pool of 100 tiles. The board sits on a 960 x 640 stage at the centre of
+// the game area, scale 1, and tap() is a finger down and up at a tile's drawn
+// centre through the touch processor, so a tap reaches a tile only where the
+// player's would.
 class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         playStage = std::make_unique<engine::Stage>(960, 640);
         touches = std::make_unique<engine::TouchProcessor>(playStage.get());
-        engine::Services::installNull();
         clock = &engine::services().setClock(std::make_unique<engine::VirtualClock>());
         engine::services().setRandom(std::make_unique<engine::SeededRandom>(1));
         Constants::setDeviceScaling(DeviceLayout::Phone);
@@ -116,11 +116,6 @@ protected:
         board.reset();
         touches.reset();
         playStage.reset();
-        GameJuggler::get().purge();
-        TilePool::shutdown();
-        Common::shutdown();
-        Constants::resetScaling();
-        Constants::SHOWLIMITEDGROUPS = false;
     }
 
     engine::ScriptedRandom& scripted(std::vector<double> values = {}) {

@@ -1,6 +1,9 @@
 // Taps through the real touch path: hit diamonds, drag thresholds, multi-finger gestures, "touch" first.
+#include "engine/app/DeletionQueue.h"
+#include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
 #include "engine/input/TouchProcessor.h"
+#include "engine/ui/PanelStack.h"
 #include "tests/game/board/BoardTestSupport.h"
 
 namespace quiblo {
@@ -116,6 +119,50 @@ TEST_F(TouchTest, HitDiamondIsRaisedByAnEighthOfTheFootprint) {
     EXPECT_EQ(board->findTileByBasePoint({0, 26}), nullptr);
     EXPECT_EQ(board->findTileByBasePoint({64, -8}), &t);
     EXPECT_EQ(board->findTileByBasePoint({66, -8}), nullptr);
+}
+
+TEST_F(TouchTest, CancelledTouchOnATileDoesNothing) {
+    makeBoard({layerFromText({"1 1"})});
+    place();
+    const engine::Point a = centreOf(0, 0);
+    touches->touchBegin(0, a.x, a.y);
+    touches->advanceTime(0.016);
+    touches->cancelAll();  // focus lost with the finger still down
+    touches->advanceTime(0.016);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(board->selectedTile(), nullptr);
+    EXPECT_EQ(board->getTopLayer()->tileCount(), 2);
+}
+
+TEST_F(TouchTest, TapBesideARestingFingerStillCounts) {
+    makeBoard({layerFromText({"1 2 1"})});
+    place();
+    const engine::Point rest = centreOf(-1, 0);
+    const engine::Point tap = centreOf(0, 0);
+    touches->touchBegin(1, rest.x, rest.y);
+    touches->advanceTime(0.016);
+    touches->touchBegin(0, tap.x, tap.y);
+    touches->advanceTime(0.016);
+    touches->touchEnd(0, tap.x, tap.y);
+    touches->advanceTime(0.016);
+    EXPECT_EQ(board->selectedTile(), &tileAt(0, 0));
+}
+
+TEST_F(TouchTest, ModalPanelBlocksATapOnTheBoardUnderIt) {
+    makeBoard({layerFromText({"1 2 1"})});
+    place();
+    engine::DeletionQueue deletions;
+    engine::PanelStack panels(deletions, {0, 0, 960, 640});
+    playStage->addChild(panels.menuRoot());
+    auto pause = std::make_unique<engine::Quad>(200, 100);
+    pause->setPosition(20, 20);  // well away from the tiles
+    panels.showMenu("paused", std::move(pause));
+    swipe(centreOf(0, 0), 0, 0);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(board->selectedTile(), nullptr);
+    panels.hideMenu("paused");
+    swipe(centreOf(0, 0), 0, 0);
+    EXPECT_EQ(board->selectedTile(), &tileAt(0, 0));
 }
 
 }  // namespace

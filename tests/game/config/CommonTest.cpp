@@ -23,8 +23,6 @@ TEST(Common, LevelTypeColours) {
         EXPECT_EQ(Common::getLevelTypeColor(), c.name);
         EXPECT_EQ(Common::getLevelTypeColorCode(), c.code);
     }
-    Common::shutdown();
-    EXPECT_EQ(Common::LevelType, Common::LEVELTYPE_WARNING);
 }
 
 }  // namespace

@@ -7,13 +7,7 @@
 namespace quiblo {
 namespace {
 
-class ConstantsScaling : public ::testing::Test {
-protected:
-    void TearDown() override {
-        Assets::ASSETSCALEFACTOR = 1;
-        Constants::resetScaling();
-    }
-};
+using ConstantsScaling = ::testing::Test;
 
 struct Expected {
     DeviceLayout layout;

@@ -92,7 +92,6 @@ TEST(DeviceInfo, TheOneRecordComesFromTheDeviceService) {
     profile.dpi = 264;
     profile.resolution = {2048, 1536};
     engine::services().setDevice(std::make_unique<engine::EmulatedDevice>(profile));
-    DeviceInfo::resetDeviceDetails();
     DeviceInfo& d = DeviceInfo::getDeviceDetails();
     EXPECT_TRUE(d.iPad());
     EXPECT_EQ(d.version(), "Air 2");
@@ -100,7 +99,6 @@ TEST(DeviceInfo, TheOneRecordComesFromTheDeviceService) {
     DeviceInfo::resetDeviceDetails();
     engine::Services::installNull();
     EXPECT_TRUE(DeviceInfo::getDeviceDetails().isAndroid()) << "the null platform emulates an Android device";
-    DeviceInfo::resetDeviceDetails();
 }
 
 }  // namespace

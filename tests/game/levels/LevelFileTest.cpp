@@ -281,8 +281,6 @@ TEST(CommonInit, MissingLevelFileIsAnErrorAtStartUpNotACrash) {
     EXPECT_TRUE(Common::Data->Levels.empty());
     EXPECT_EQ(Common::Data->getTimedLayer(1, 0), nullptr);
     EXPECT_TRUE(log.contains(path));
-    Common::shutdown();
-    EXPECT_EQ(Common::Data, nullptr);
 }
 
 TEST(CommonInit, BuildsTheListFromTheFile) {
@@ -294,14 +292,12 @@ TEST(CommonInit, BuildsTheListFromTheFile) {
     ASSERT_TRUE(Common::init(path));
     ASSERT_EQ(Common::Data->Levels.size(), 1u);
     EXPECT_EQ(Common::Data->getTimedLayer(1, 0)->LevelData->trackIndex, 12);
-    Common::shutdown();
     std::remove(path.c_str());
 
     ASSERT_TRUE(Common::init(std::string(QUIBLO_RUNTIME_DIR) + "/mobile-assets/levels.json"));
     EXPECT_EQ(Common::Data->Levels.size(), 122u);
     Common::Data->loadLevelData(true);
     EXPECT_EQ(Common::Data->Levels.size(), 115u);
-    Common::shutdown();
 }
 
 }  // namespace

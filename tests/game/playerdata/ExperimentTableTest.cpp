@@ -18,6 +18,12 @@ protected:
         AnalyticsManager::useExperiments(std::move(table));
         AnalyticsManager::init();
     }
+    // The next case starts from nothing: no player data, the manager's state
+    // as a new run has it (the built-in table again).
+    void forget() {
+        Common::state() = Common::State{};
+        AnalyticsManager::state() = AnalyticsManager::State{};
+    }
 };
 
 TEST_F(ExperimentTable, StatusesDecideBeforeDatesAndGroups) {
@@ -34,8 +40,7 @@ TEST_F(ExperimentTable, StatusesDecideBeforeDatesAndGroups) {
         start(30, {2016, 7, 1, 12, 0, 0}, table(c.status));
         EXPECT_EQ(AnalyticsManager::isUserInExperiment(21), c.in);
         EXPECT_FALSE(AnalyticsManager::isUserInExperiment(22));  // not in the table
-        Common::shutdown();
-        AnalyticsManager::reset();
+        forget();
     }
 }
 
@@ -64,8 +69,7 @@ TEST_F(ExperimentTable, ADatedExperimentHoldsStrictlyBetweenItsDaysForItsGroups)
                      std::to_string(c.today.day) + " group " + std::to_string(c.group));
         start(c.group, c.today, table);
         EXPECT_EQ(AnalyticsManager::isUserInExperiment(31), c.in);
-        Common::shutdown();
-        AnalyticsManager::reset();
+        forget();
     }
 }
 
@@ -74,11 +78,10 @@ TEST_F(ExperimentTable, GroupZeroIsInNoExperimentWhateverItsStatus) {
     EXPECT_FALSE(AnalyticsManager::isUserInExperiment(1));
 }
 
-TEST_F(ExperimentTable, ResetGoesBackToTheBuiltInTable) {
+TEST_F(ExperimentTable, ANewRunHasTheBuiltInTable) {
     start(30, {2016, 7, 1, 12, 0, 0}, {{13, {13, "tutorial-inline", "failed", 0, 100, "", ""}}});
     EXPECT_FALSE(AnalyticsManager::isUserInExperiment(13));
-    Common::shutdown();
-    AnalyticsManager::reset();
+    forget();
     launch();
     AnalyticsManager::init();
     EXPECT_EQ(AnalyticsManager::experiments().size(), 5u);

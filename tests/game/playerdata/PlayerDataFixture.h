@@ -1,5 +1,5 @@
-// A fresh null platform for every player-data test: an empty in-memory store,
-// a virtual clock and a scripted random source.
+// The player-data tests' doubles on the test's fresh runtime: an empty
+// in-memory store, a virtual clock and a scripted random source.
 #pragma once
 
 #include "engine/core/Log.h"
@@ -23,22 +23,11 @@ namespace quiblo::testing {
 class PlayerDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Services::installNull();
-        Common::shutdown();
-        AnalyticsManager::reset();
-        Constants::GAMEMODE_RESTRAINED = false;
         store = &engine::services().setStore(std::make_unique<engine::MemoryStore>());
         clock = &engine::services().setClock(std::make_unique<engine::VirtualClock>());
         random = &engine::services().setRandom(std::make_unique<engine::ScriptedRandom>());
         analytics = &engine::services().setAnalytics(std::make_unique<engine::RecordingAnalytics>());
         notifications = &engine::services().setNotifications(std::make_unique<engine::RecordingNotifications>());
-    }
-
-    void TearDown() override {
-        Common::shutdown();
-        AnalyticsManager::reset();
-        Constants::GAMEMODE_RESTRAINED = false;
-        engine::Services::installNull();
     }
 
     // Starts the game's data as a launch does.

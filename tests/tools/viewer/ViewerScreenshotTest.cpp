@@ -23,7 +23,6 @@ namespace {
 class ViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Services::installNull();
         Constants::setDeviceScaling(DeviceLayout::Phone);
         const std::filesystem::path runtime = QUIBLO_RUNTIME_DIR;
         ASSERT_TRUE(std::filesystem::exists(runtime / "mobile-assets" / "1x")) << "no generated atlas";
@@ -38,12 +37,8 @@ protected:
         std::filesystem::remove_all(shots);
     }
     void TearDown() override {
-        GameJuggler::use(nullptr);
-        TilePool::shutdown();
-        Common::shutdown();
         Assets::loadManager(nullptr);
         assets.reset();
-        Constants::resetScaling();
         std::filesystem::remove_all(shots);
     }
     std::unique_ptr<engine::AssetManager> assets;
@@ -58,10 +53,10 @@ TEST_F(ViewerTest, TheScreenshotIsTheWindowsOwnFrame) {
     o.height = 400;
     o.rememberWindow = false;
     o.vsync = false;
+    o.juggler = &GameJuggler::get();
     engine::App app(o);
     ASSERT_TRUE(app.ok());
     ASSERT_NE(dynamic_cast<engine::SdlRenderBackend*>(app.renderer()), nullptr) << "not a window";
-    GameJuggler::use(&app.juggler());
     {
         ViewerOptions options;
         options.group = 1;
@@ -86,9 +81,12 @@ TEST_F(ViewerTest, TheScreenshotIsTheWindowsOwnFrame) {
             if (std::abs(int(expected.rgba[i]) - int(image->rgba[i])) > 8) ++differing;
         }
         EXPECT_LT(differing, expected.rgba.size() / 100);
-        // And it shows tiles: the centre of the stack is not the backdrop.
-        const std::size_t centre = (static_cast<std::size_t>(image->height / 2) * image->width + image->width / 2) * 4;
-        EXPECT_GT(image->rgba[centre] + image->rgba[centre + 1] + image->rgba[centre + 2], 300);
+        // And it shows tiles: a good part of it is the white of open faces, not the dark backdrop.
+        std::size_t white = 0;
+        for (std::size_t i = 0; i + 3 < image->rgba.size(); i += 4) {
+            if (image->rgba[i] + image->rgba[i + 1] + image->rgba[i + 2] > 660) ++white;
+        }
+        EXPECT_GT(white, image->rgba.size() / 4 / 10);
     }
 }
 
@@ -97,9 +95,9 @@ TEST_F(ViewerTest, ShotsAreNamedAfterTheMomentAndNeverOverwritten) {
     o.headless = true;
     o.width = 320;
     o.height = 200;
+    o.juggler = &GameJuggler::get();
     engine::App app(o);
     ASSERT_TRUE(app.ok());
-    GameJuggler::use(&app.juggler());
     ViewerOptions options;
     options.group = 2;
     options.level = 3;
