@@ -11,6 +11,7 @@
 #include "game/Constants.h"
 #include "game/devicedetails/DeviceInfo.h"
 #include "game/manager/AnalyticsManager.h"
+#include "game/manager/SoundManager.h"
 #include "game/objects/TilePool.h"
 
 namespace quiblo {
@@ -93,6 +94,7 @@ public:
     TilePool::State tilePool;
     // Managers, one line each.
     AnalyticsManager::State analytics;
+    SoundManager::State sound;
 };
 
 }  // namespace quiblo

@@ -29,6 +29,7 @@ Tween::Tween(DisplayObject* target, double seconds, TweenOptions options)
       currentTime_(-sanitised(options_.delay, 0.0)),
       repeatCount_(std::max(options_.repeatCount, 0)) {
     if (target_) targetLife_ = target_->lifetimeToken();
+    channels_.reserve(2);  // most tweens move or scale: two channels in one allocation
 }
 
 bool Tween::targetAlive() const { return target_ == nullptr || !targetLife_.expired(); }

@@ -6,6 +6,7 @@
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/services/Services.h"
+#include "engine/textentry/SdlTextEntry.h"
 
 #include <SDL.h>
 
@@ -220,11 +221,11 @@ void App::dropHeldInput() {
     touches().cancelAll();
     loop_->pinch().end();
     mouseDown_ = false;
+    textKeysDown_.clear();
 }
 
 void App::handleEvent(const SDL_Event& e) {
-    TouchProcessor& touch = touches();
-    PinchEmulator& pinch = loop_->pinch();
+    if (handleTextEntry(e)) return;
     switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
@@ -243,98 +244,138 @@ void App::handleEvent(const SDL_Event& e) {
         if (resetListener_) resetListener_();
         break;
     case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            // The windowed size is read when it matters (going fullscreen, closing):
-            // size events from a fullscreen switch may arrive after it is undone.
-            outputChanged();
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            services().lifecycle().handleAppEvent(AppEvent::FocusGained);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            dropHeldInput();
-            services().lifecycle().handleAppEvent(AppEvent::FocusLost);
-            break;
-        case SDL_WINDOWEVENT_CLOSE:
-            quit_ = true;
-            break;
-        default:
-            break;
-        }
+        handleWindowEvent(e);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         handleKey(e);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        pointer_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-        pinch.end();
-        if (!mouseDown_) {
-            const Point p = windowToStage(pointer_.x, pointer_.y);
-            touch.touchBegin(0, p.x, p.y);
-            mouseDown_ = true;
-        }
+    case SDL_MOUSEBUTTONUP:
+        handleMouseButton(e);
         break;
     case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        pointer_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
-        if (mouseDown_) {
-            const Point p = windowToStage(pointer_.x, pointer_.y);
-            touch.touchMove(0, p.x, p.y);
-        }
+        handleMouseMotion(e);
         break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        pointer_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-        if (mouseDown_) {
-            const Point p = windowToStage(pointer_.x, pointer_.y);
-            touch.touchEnd(0, p.x, p.y);
-            mouseDown_ = false;
-        }
+    case SDL_MOUSEWHEEL:
+        handleMouseWheel(e);
         break;
-    case SDL_MOUSEWHEEL: {
-        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-        if (!(SDL_GetModState() & KMOD_CTRL) || mouseDown_) break;
-        float notches = e.wheel.preciseY;
-        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-        pointer_ = {static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)};
-        pinch.wheel(windowToStage(pointer_.x, pointer_.y), notches);
-        break;
-    }
     case SDL_MULTIGESTURE:
-        // Only a trackpad's pinch: on a touch screen the fingers themselves are touches.
-        if (e.mgesture.numFingers != 2 || !fingers_.empty() || mouseDown_) break;
-        pinch.zoom(windowToStage(pointer_.x, pointer_.y), std::exp(2.0f * e.mgesture.dDist));
+        handleTrackpadPinch(e);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        if (isIndirectTouchDevice(e.tfinger.touchId)) break;  // trackpad fingers are not screen points
-        float ww = static_cast<float>(outputWidth()), wh = static_cast<float>(outputHeight());
-        if (window_) {
-            int w = 0, h = 0;
-            SDL_GetWindowSize(window_, &w, &h);
-            ww = static_cast<float>(w);
-            wh = static_cast<float>(h);
-        }
-        const Point p = windowToStage(e.tfinger.x * ww, e.tfinger.y * wh);
-        const int id = fingerTouchId(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-        if (id < 0) break;
-        if (e.type == SDL_FINGERDOWN) {
-            pinch.end();
-            touch.touchBegin(id, p.x, p.y);
-        } else if (e.type == SDL_FINGERMOTION) {
-            touch.touchMove(id, p.x, p.y);
-        } else {
-            touch.touchEnd(id, p.x, p.y);
-            fingers_.erase({e.tfinger.touchId, e.tfinger.fingerId});
-        }
+    case SDL_FINGERUP:
+        handleFinger(e);
         break;
-    }
     default:
         break;
+    }
+}
+
+bool App::isAppShortcut(const SDL_Event& e) {
+    const SDL_Keycode sym = e.key.keysym.sym;
+    const bool isReturn = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    return sym == SDLK_F11 || (isReturn && (e.key.keysym.mod & KMOD_ALT));
+}
+
+// While a text entry is active it sees typed text and editing keys first, Escape
+// and Enter included, so neither quits the app nor reaches the game's keys.
+bool App::handleTextEntry(const SDL_Event& e) {
+    if (e.type == SDL_KEYUP) {
+        // The release of a key whose press the entry took is the entry's too.
+        return textKeysDown_.erase(e.key.keysym.sym) > 0;
+    }
+    if (e.type != SDL_TEXTINPUT && e.type != SDL_TEXTEDITING && e.type != SDL_KEYDOWN) return false;
+    if (e.type == SDL_KEYDOWN && isAppShortcut(e)) return false;
+    if (!SdlTextEntry::deliver(services().textEntry(), e)) return false;
+    if (e.type == SDL_KEYDOWN) textKeysDown_.insert(e.key.keysym.sym);
+    return true;
+}
+
+void App::handleWindowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The windowed size is read when it matters (going fullscreen, closing):
+        // size events from a fullscreen switch may arrive after it is undone.
+        outputChanged();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        services().lifecycle().handleAppEvent(AppEvent::FocusGained);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        dropHeldInput();
+        services().lifecycle().handleAppEvent(AppEvent::FocusLost);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        quit_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void App::handleMouseButton(const SDL_Event& e) {
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+    pointer_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    if (down) loop_->pinch().end();
+    if (down == mouseDown_) return;
+    const Point p = windowToStage(pointer_.x, pointer_.y);
+    if (down) {
+        touches().touchBegin(0, p.x, p.y);
+    } else {
+        touches().touchEnd(0, p.x, p.y);
+    }
+    mouseDown_ = down;
+}
+
+void App::handleMouseMotion(const SDL_Event& e) {
+    if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+    pointer_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+    if (!mouseDown_) return;
+    const Point p = windowToStage(pointer_.x, pointer_.y);
+    touches().touchMove(0, p.x, p.y);
+}
+
+void App::handleMouseWheel(const SDL_Event& e) {
+    if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+    if (!(SDL_GetModState() & KMOD_CTRL) || mouseDown_) return;
+    float notches = e.wheel.preciseY;
+    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+    pointer_ = {static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)};
+    loop_->pinch().wheel(windowToStage(pointer_.x, pointer_.y), notches);
+}
+
+void App::handleTrackpadPinch(const SDL_Event& e) {
+    // Only a trackpad's pinch: on a touch screen the fingers themselves are touches.
+    if (e.mgesture.numFingers != 2 || !fingers_.empty() || mouseDown_) return;
+    loop_->pinch().zoom(windowToStage(pointer_.x, pointer_.y), std::exp(2.0f * e.mgesture.dDist));
+}
+
+Point App::windowSizeInUnits() const {
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    return {static_cast<float>(outputWidth()), static_cast<float>(outputHeight())};
+}
+
+void App::handleFinger(const SDL_Event& e) {
+    if (isIndirectTouchDevice(e.tfinger.touchId)) return;  // trackpad fingers are not screen points
+    const Point size = windowSizeInUnits();
+    const Point p = windowToStage(e.tfinger.x * size.x, e.tfinger.y * size.y);
+    const int id = fingerTouchId(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+    if (id < 0) return;
+    if (e.type == SDL_FINGERDOWN) {
+        loop_->pinch().end();
+        touches().touchBegin(id, p.x, p.y);
+    } else if (e.type == SDL_FINGERMOTION) {
+        touches().touchMove(id, p.x, p.y);
+    } else {
+        touches().touchEnd(id, p.x, p.y);
+        fingers_.erase({e.tfinger.touchId, e.tfinger.fingerId});
     }
 }
 
@@ -411,15 +452,9 @@ void App::pushFinger(int64_t finger, float x, float y, int phase) {
     e.type = phase == 0 ? SDL_FINGERDOWN : phase == 1 ? SDL_FINGERMOTION : SDL_FINGERUP;
     e.tfinger.touchId = kScriptedTouchDevice;
     e.tfinger.fingerId = finger;
-    float ww = static_cast<float>(outputWidth()), wh = static_cast<float>(outputHeight());
-    if (window_) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        ww = static_cast<float>(w);
-        wh = static_cast<float>(h);
-    }
-    e.tfinger.x = ww > 0 ? x / ww : 0;
-    e.tfinger.y = wh > 0 ? y / wh : 0;
+    const Point size = windowSizeInUnits();
+    e.tfinger.x = size.x > 0 ? x / size.x : 0;
+    e.tfinger.y = size.y > 0 ? y / size.y : 0;
     e.tfinger.pressure = 1.0f;
     SDL_PushEvent(&e);
 }
@@ -448,6 +483,29 @@ void App::pushKey(const std::string& key, bool alt, bool ctrl) {
         e.key.keysym.mod = mod;
         SDL_PushEvent(&e);
     }
+}
+
+void App::pushText(const std::string& utf8) {
+    // An event holds a short buffer: longer text arrives as several events, cut between characters.
+    constexpr std::size_t room = sizeof(SDL_TextInputEvent::text) - 1;
+    for (std::size_t start = 0; start < utf8.size();) {
+        std::size_t len = std::min(room, utf8.size() - start);
+        while (len > 0 && start + len < utf8.size() && (static_cast<unsigned char>(utf8[start + len]) & 0xC0) == 0x80) --len;
+        if (len == 0) len = std::min(room, utf8.size() - start);
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_memcpy(e.text.text, utf8.data() + start, len);
+        SDL_PushEvent(&e);
+        start += len;
+    }
+}
+
+void App::pushComposition(const std::string& utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    SDL_strlcpy(e.edit.text, utf8.c_str(), sizeof e.edit.text);
+    e.edit.length = static_cast<Sint32>(SDL_strlen(e.edit.text));
+    SDL_PushEvent(&e);
 }
 
 void App::pushFocus(bool gained) {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <utility>
 
 union SDL_Event;
@@ -31,7 +33,9 @@ class Stage;
 //
 // Input: the mouse is touch 0; touch-screen fingers are touches 1, 2, ...;
 // ctrl + wheel and trackpad pinch become a two-finger pinch (PinchEmulator).
-// Focus and background events go to the services' lifecycle.
+// Focus and background events go to the services' lifecycle. While the
+// services' text entry is active, typed text and editing keys (Escape and
+// Enter too) go to it before anything else.
 class App {
 public:
     explicit App(AppOptions options = {});
@@ -92,6 +96,9 @@ public:
     void pushFinger(int64_t finger, float x, float y, int phase /*0 down, 1 motion, 2 up*/);
     void pushPinchGesture(float x, float y, float distanceChange);
     void pushKey(const std::string& key, bool alt = false, bool ctrl = false);
+    // Typed text as the platform's text input sends it, and text an input method is composing.
+    void pushText(const std::string& utf8);
+    void pushComposition(const std::string& utf8);
     void pushFocus(bool gained);
     // The OS sending the app to the background (true) or bringing it back.
     void pushBackground(bool entering);
@@ -101,7 +108,17 @@ public:
 private:
     void pumpEvents();
     void handleEvent(const SDL_Event& e);
+    static bool isAppShortcut(const SDL_Event& e);
+    bool handleTextEntry(const SDL_Event& e);
+    void handleWindowEvent(const SDL_Event& e);
     void handleKey(const SDL_Event& e);
+    void handleMouseButton(const SDL_Event& e);
+    void handleMouseMotion(const SDL_Event& e);
+    void handleMouseWheel(const SDL_Event& e);
+    void handleTrackpadPinch(const SDL_Event& e);
+    void handleFinger(const SDL_Event& e);
+    // The window's size in window units (high-DPI screens have more pixels), or the output's.
+    Point windowSizeInUnits() const;
     void dropHeldInput();
     void outputChanged();
     void rememberWindowSize();
@@ -126,6 +143,7 @@ private:
     bool swallowReturnUp_ = false;
     Point pointer_;  // last pointer position, window units
     std::map<std::pair<int64_t, int64_t>, int> fingers_;
+    std::set<int32_t> textKeysDown_;  // keys whose press went to the text entry
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@ void NullHttpClient::deliverCompletions() {
     // request of this batch (an owner going away): each callback is taken out
     // of the list only when its turn comes.
     const size_t count = pending_.size();
+    if (count == 0) return;  // the usual frame: nothing made, nothing allocated
     std::vector<RequestId> batch;
     batch.reserve(count);
     for (size_t i = 0; i < count; ++i) batch.push_back(pending_[i].first);

@@ -3,28 +3,37 @@
 
 #include <algorithm>
 
+#include "engine/sound/DecodeWorker.h"
+
 namespace engine {
 
-void Mixer::add(std::shared_ptr<MixerVoice> voice) {
-    std::lock_guard lock(incomingMutex_);
-    incoming_.push_back(std::move(voice));
-    active_.fetch_add(1);
+bool Mixer::add(MixerVoice* voice) {
+    // Only this thread fills a slot and only the audio thread empties one, so an empty slot stays ours.
+    for (auto& slot : slots_) {
+        if (slot.load(std::memory_order_acquire) == nullptr) {
+            active_.fetch_add(1);
+            slot.store(voice, std::memory_order_release);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Mixer::mix(float* out, int frames) {
     std::fill(out, out + 2 * frames, 0.0f);
-    {
-        // Never wait on the frame thread: new voices join on a later block if it holds the lock.
-        std::unique_lock lock(incomingMutex_, std::try_to_lock);
-        if (lock.owns_lock() && !incoming_.empty()) {
-            voices_.insert(voices_.end(), std::make_move_iterator(incoming_.begin()),
-                           std::make_move_iterator(incoming_.end()));
-            incoming_.clear();
+    bool wantsDecoding = false;
+    for (auto& slot : slots_) {
+        MixerVoice* voice = slot.load(std::memory_order_acquire);
+        if (!voice) continue;
+        if (voice->mixInto(out, frames)) {
+            wantsDecoding = wantsDecoding || voice->wantsDecoding();
+            continue;
         }
+        slot.store(nullptr, std::memory_order_release);
+        active_.fetch_sub(1);
+        voice->releaseFromAudio();  // the last touch: the frame thread may free it from here on
     }
-    for (auto& v : voices_) v->mixInto(out, frames);
-    const auto removed = std::erase_if(voices_, [](const auto& v) { return v->ended(); });
-    if (removed) active_.fetch_sub(static_cast<int>(removed));
+    if (wantsDecoding && worker_) worker_->wake();
     for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

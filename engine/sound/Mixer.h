@@ -1,24 +1,31 @@
 // Mixes every playing sound into one stereo stream for the audio device.
 #pragma once
 
+#include <array>
 #include <atomic>
-#include <memory>
-#include <mutex>
-#include <vector>
 
 #include "engine/sound/MixerVoice.h"
 
 namespace engine {
 
-// Voices are handed over from the frame thread with add(); mix() runs on the
-// audio thread, never waits for the frame thread, and drops voices once they
-// have ended, so only what plays is decoded or held.
+class DecodeWorker;
+
+// The frame thread puts voices into free slots with add(); mix() runs on the
+// audio thread and only reads the voices' decoded rings: it never locks,
+// allocates, frees or reads a file. A voice that has ended or was stopped
+// leaves its slot and is marked released from the audio side; the frame
+// thread frees it later.
 class Mixer {
 public:
-    explicit Mixer(int sampleRate) : sampleRate_(sampleRate) {}
+    // Room for every voice that may play plus as many that are still being let go.
+    static constexpr int kSlots = 32;
+
+    // `worker` (may be null) is woken when a ring runs low.
+    explicit Mixer(int sampleRate, DecodeWorker* worker = nullptr) : sampleRate_(sampleRate), worker_(worker) {}
 
     int sampleRate() const { return sampleRate_; }
-    void add(std::shared_ptr<MixerVoice> voice);
+    // Frame thread; false when every slot is taken.
+    bool add(MixerVoice* voice);
     // Writes `frames` interleaved stereo float frames (overwriting `out`).
     void mix(float* out, int frames);
     // Voices the audio side still holds (for tests and the debug overlay).
@@ -26,9 +33,8 @@ public:
 
 private:
     const int sampleRate_;
-    std::mutex incomingMutex_;
-    std::vector<std::shared_ptr<MixerVoice>> incoming_;
-    std::vector<std::shared_ptr<MixerVoice>> voices_;  // audio thread only
+    DecodeWorker* const worker_;
+    std::array<std::atomic<MixerVoice*>, kSlots> slots_{};
     std::atomic<int> active_{0};
 };
 

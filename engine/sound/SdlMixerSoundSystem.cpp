@@ -16,12 +16,18 @@ void SDLCALL fillStream(void* mixer, Uint8* stream, int bytes) {
 
 }  // namespace
 
-SdlMixerSoundSystem::SdlMixerSoundSystem(SoundOptions options)
-    : mixer_(std::make_unique<Mixer>(options.sampleRate)) {
-    if (!options.openDevice) {
+SdlMixerSoundSystem::SdlMixerSoundSystem(SoundOptions options) {
+    const auto startMixing = [&] {
+        worker_ = std::make_unique<DecodeWorker>();
+        mixer_ = std::make_unique<Mixer>(options.sampleRate, worker_.get());
         mixing_ = true;
+    };
+    if (!options.openDevice) {
+        startMixing();
         return;
     }
+    // Without a device nothing is decoded, so no worker is started.
+    mixer_ = std::make_unique<Mixer>(options.sampleRate);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log(std::string("sound: no audio, playing silently: ") + SDL_GetError());
         return;
@@ -32,9 +38,9 @@ SdlMixerSoundSystem::SdlMixerSoundSystem(SoundOptions options)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    startMixing();
     Mix_HookMusic(&fillStream, mixer_.get());
     deviceOpen_ = true;
-    mixing_ = true;
 }
 
 SdlMixerSoundSystem::~SdlMixerSoundSystem() {
@@ -44,12 +50,14 @@ SdlMixerSoundSystem::~SdlMixerSoundSystem() {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    // The worker closes what it holds; then nothing but this thread touches a voice.
+    worker_.reset();
 }
 
 bool SdlMixerSoundSystem::load(const std::string& name, const std::string& path) {
     SoundFileInfo info;
     std::string error;
-    if (!MixerVoice::probe(path, &info, &error)) {
+    if (!OggStream::probe(path, &info, &error)) {
         removeSound(name);
         reportOnce(name, "sound: \"" + name + "\" not loaded: " + path + " " + error);
         return false;
@@ -58,17 +66,37 @@ bool SdlMixerSoundSystem::load(const std::string& name, const std::string& path)
     return true;
 }
 
+void SdlMixerSoundSystem::update(int64_t millisSinceStart) {
+    SoundSystemBase::update(millisSinceStart);  // ends voices the mixer finished or could not open
+    freeReleased();
+    std::erase_if(waitingForSlot_, [this](MixerVoice* voice) { return mixer_->add(voice); });
+}
+
+void SdlMixerSoundSystem::freeReleased() {
+    std::erase_if(retired_, [](const auto& voice) { return voice->released(); });
+}
+
+void SdlMixerSoundSystem::drainDecoder() {
+    if (worker_) worker_->drain();
+}
+
+void SdlMixerSoundSystem::holdDecoder(bool held) {
+    if (worker_) worker_->hold(held);
+}
+
+int SdlMixerSoundSystem::bufferedFrames(SoundHandle handle) const {
+    auto it = voices_.find(handle);
+    return it == voices_.end() ? 0 : it->second->bufferedFrames();
+}
+
 bool SdlMixerSoundSystem::startVoice(SoundHandle handle, const Sound& sound, bool loop, float volume) {
     if (!mixing_) return true;  // no device: the books are kept, nothing sounds
-    std::string error;
-    auto voice = MixerVoice::open(sound.path, mixer_->sampleRate(), loop, volume, &error);
-    if (!voice) {
-        // The file changed or vanished since it was loaded.
-        log("sound: " + sound.path + " " + error);
-        return false;
-    }
-    voices_[handle] = voice;
-    mixer_->add(std::move(voice));
+    auto voice = std::make_unique<MixerVoice>(sound.path, mixer_->sampleRate(), loop, volume);
+    // Every slot may still hold sounds the audio thread has not yet ramped out;
+    // the new one then joins the mix at a later update(), as if its file were slow.
+    if (!mixer_->add(voice.get())) waitingForSlot_.push_back(voice.get());
+    worker_->open(voice.get());  // the file is opened and decoded off this thread
+    voices_.emplace(handle, std::move(voice));
     return true;
 }
 
@@ -83,8 +111,15 @@ void SdlMixerSoundSystem::voicePaused(SoundHandle handle, bool paused) {
 void SdlMixerSoundSystem::voiceStopped(SoundHandle handle) {
     auto it = voices_.find(handle);
     if (it == voices_.end()) return;
-    it->second->requestStop();
+    std::unique_ptr<MixerVoice> voice = std::move(it->second);
     voices_.erase(it);
+    // The file changed or vanished since it was loaded.
+    if (voice->failed()) reportOnce(voice->path(), "sound: " + voice->path() + " " + voice->error());
+    voice->requestStop();
+    // One that never reached the mixer is not held by the audio thread.
+    if (std::erase(waitingForSlot_, voice.get())) voice->releaseFromAudio();
+    worker_->retire(voice.get());
+    retired_.push_back(std::move(voice));
 }
 
 bool SdlMixerSoundSystem::voiceEnded(SoundHandle handle) const {

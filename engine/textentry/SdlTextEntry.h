@@ -1,6 +1,8 @@
 // The desktop text entry: SDL text-input events, delivered by the frame loop.
 #pragma once
 
+#include <string>
+
 #include "engine/textentry/TextEntry.h"
 
 union SDL_Event;
@@ -9,13 +11,16 @@ namespace engine {
 
 class SdlTextEntry : public TextEntry {
 public:
-    // Takes text-input and editing-key events while active; true when the
-    // event was used (the frame loop then does not treat it as a key press).
+    // Takes text-input, composition and editing-key events while active; true
+    // when the event was used (the app then does not treat it as a key press).
     bool handleEvent(const SDL_Event& event) { return deliver(*this, event); }
 
-    // The same for any text entry (the frame loop holds a TextEntry&, which is a
-    // double in headless runs).
+    // The same for any text entry (the app holds a TextEntry&, which is a
+    // double in headless runs). Enter submits, Escape cancels, Backspace,
+    // Delete, Left, Right, Home and End edit, Ctrl+V and Shift+Insert paste.
     static bool deliver(TextEntry& entry, const SDL_Event& event);
+
+    std::string clipboardText() const override;
 
 protected:
     void showKeyboard() override;

@@ -5,11 +5,15 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/sound/DecodeWorker.h"
+#include "engine/sound/MixerVoice.h"
 #include "tests/engine/sound/OggWriter.h"
 
 using engine::SdlMixerSoundSystem;
@@ -28,6 +32,7 @@ protected:
         ASSERT_GT(a.size(), 1000u);
         soundtest::writeFile(path("a.ogg"), a);
         soundtest::writeFile(path("b.ogg"), soundtest::encodeTone({.frequency = 660, .channels = 2}));
+        soundtest::writeFile(path("long.ogg"), soundtest::encodeTone({.seconds = 10.0}));
         soundtest::writeFile(path("low-rate.ogg"), soundtest::encodeTone({.frequency = 440, .sampleRate = 22050}));
         // Four seconds cut short: the headers are whole, the last pages are missing.
         const std::string longer = soundtest::encodeTone({.seconds = 4.0});
@@ -41,13 +46,16 @@ protected:
     static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
     static std::string path(const std::string& name) { return (dir_ / name).string(); }
 
-    // Mixes `seconds` of output by hand, in device-sized blocks; returns the left channel.
-    static std::vector<float> render(SdlMixerSoundSystem& sound, double seconds) {
+    // Mixes `seconds` of output by hand, in device-sized blocks; returns the left
+    // channel. Unless `keepUp` is false, the decoder is drained before each block,
+    // as if it always kept ahead of the device.
+    static std::vector<float> render(SdlMixerSoundSystem& sound, double seconds, bool keepUp = true) {
         const int rate = sound.mixer().sampleRate();
         const int total = static_cast<int>(seconds * rate);
         std::vector<float> left;
         std::vector<float> block(2 * 1024);
         for (int done = 0; done < total; done += 1024) {
+            if (keepUp) sound.drainDecoder();
             sound.mixer().mix(block.data(), 1024);
             for (int i = 0; i < 1024; ++i) left.push_back(block[2 * i]);
         }
@@ -268,7 +276,7 @@ TEST_F(SoundFiles, WithoutAnAudioDeviceItSaysSoOnceAndStillKeepsItsBooks) {
 // The tracks the music generator makes for the game load, stream and cross-fade.
 TEST_F(SoundFiles, TheGamesGeneratedTracksLoadAndPlayTogether) {
     const std::filesystem::path tracks = std::filesystem::path(QUIBLO_RUNTIME_DIR) / "mobile-assets" / "mp3-tracks";
-    if (!std::filesystem::is_directory(tracks)) GTEST_SKIP() << "no generated tracks in " << tracks;
+    ASSERT_TRUE(std::filesystem::is_directory(tracks)) << "no generated tracks in " << tracks;
     SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(tracks)) {
@@ -291,6 +299,192 @@ TEST_F(SoundFiles, TheGamesGeneratedTracksLoadAndPlayTogether) {
     }
     EXPECT_FALSE(sound.isPlaying(first));
     EXPECT_GT(rms(render(sound, 0.5)), 0.001) << "the incoming track is heard";
+}
+
+// The decode worker: play() never waits for it, and the audio callback never does either.
+TEST_F(SoundFiles, PlayReturnsAtOnceAndTheSoundStartsWithItsFirstDecodedBuffer) {
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    ASSERT_TRUE(sound.load("a", path("a.ogg")));
+    sound.holdDecoder(true);  // a disk so slow the file is not even open yet
+    const SoundHandle a = sound.play("a", "g", true, 1.0f);
+    ASSERT_NE(a, 0u);
+    EXPECT_TRUE(sound.isPlaying(a));
+    EXPECT_EQ(sound.bufferedFrames(a), 0);
+    EXPECT_EQ(rms(render(sound, 0.1, false)), 0.0) << "nothing to hear before the first buffer";
+    EXPECT_EQ(sound.mixer().activeVoices(), 1) << "the waiting voice keeps its place";
+
+    sound.holdDecoder(false);
+    sound.drainDecoder();
+    EXPECT_GT(sound.bufferedFrames(a), 0);
+    EXPECT_NEAR(rms(render(sound, 0.3), 2048), 0.5 / std::sqrt(2.0), 0.04);
+}
+
+TEST_F(SoundFiles, WhenTheDecoderFallsBehindTheMixerPlaysSilenceAndCatchesUp) {
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    ASSERT_TRUE(sound.load("a", path("a.ogg")));
+    sound.update(0);
+    const SoundHandle a = sound.play("a", "g", true, 1.0f);
+    sound.drainDecoder();
+    const int ahead = sound.bufferedFrames(a);
+    EXPECT_GE(ahead, engine::MixerVoice::kRingFrames - engine::DecodeWorker::kChunkFrames);
+
+    sound.holdDecoder(true);
+    const auto samples = render(sound, 1.0, false);  // returns: the mixer never waits
+    EXPECT_GT(rms(std::vector<float>(samples.begin() + 2048, samples.begin() + ahead)), 0.3) << "what was decoded is heard";
+    EXPECT_EQ(rms(std::vector<float>(samples.begin() + ahead, samples.end())), 0.0) << "then silence, no stale samples";
+    EXPECT_EQ(sound.bufferedFrames(a), 0);
+    sound.update(1000);
+    EXPECT_TRUE(sound.isPlaying(a)) << "running dry is not the end";
+
+    sound.holdDecoder(false);
+    EXPECT_GT(rms(render(sound, 0.3), 2048), 0.3);
+}
+
+TEST_F(SoundFiles, OnlyARingOfDecodedSoundIsHeldWhateverTheTracksLength) {
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    ASSERT_TRUE(sound.load("long", path("long.ogg")));  // 441000 frames
+    const SoundHandle h = sound.play("long", "g", false, 1.0f);
+    for (int second = 0; second < 3; ++second) {
+        SCOPED_TRACE(second);
+        sound.drainDecoder();
+        EXPECT_LE(sound.bufferedFrames(h), engine::MixerVoice::kRingFrames);
+        EXPECT_GE(sound.bufferedFrames(h), engine::MixerVoice::kRingFrames - engine::DecodeWorker::kChunkFrames);
+        render(sound, 1.0);
+    }
+}
+
+TEST_F(SoundFiles, EndedAndStoppedVoicesAreFreedOnTheFrameThreadOnceBothOtherThreadsLetGo) {
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    ASSERT_TRUE(sound.load("a", path("a.ogg")));
+    sound.update(0);
+    const SoundHandle stopped = sound.play("a", "g", true, 1.0f);
+    render(sound, 0.1);
+    sound.stop(stopped);
+    EXPECT_EQ(sound.retiringVoices(), 1);
+    sound.update(100);
+    EXPECT_EQ(sound.retiringVoices(), 1) << "the audio side still holds it";
+    sound.drainDecoder();
+    render(sound, 0.05);  // the audio side ramps it out and lets go
+    EXPECT_EQ(sound.retiringVoices(), 1) << "freed by update(), never by the mixer";
+    sound.update(150);
+    EXPECT_EQ(sound.retiringVoices(), 0);
+
+    // Stopped before the worker even opened it.
+    sound.holdDecoder(true);
+    const SoundHandle early = sound.play("a", "g", true, 1.0f);
+    sound.stop(early);
+    sound.holdDecoder(false);
+    sound.drainDecoder();
+    render(sound, 0.05);
+    sound.update(200);
+    EXPECT_EQ(sound.retiringVoices(), 0);
+    EXPECT_EQ(sound.mixer().activeVoices(), 0);
+}
+
+TEST_F(SoundFiles, ABurstOfPlaysAndStopsWithinOneAudioBlockDelaysTheNextSoundButLosesNothing) {
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    ASSERT_TRUE(sound.load("a", path("a.ogg")));
+    sound.update(0);
+    engine::LogCapture log;
+    // Every stopped voice keeps its mixer slot until the audio thread has ramped it out.
+    for (int i = 0; i < engine::Mixer::kSlots; ++i) sound.stop(sound.play("a", "g", true, 1.0f));
+    const SoundHandle late = sound.play("a", "g", true, 1.0f);
+    ASSERT_NE(late, 0u);
+    EXPECT_TRUE(sound.isPlaying(late));
+    sound.drainDecoder();
+    render(sound, 1024.0 / 44100);  // the stopped ones ramp out and let go
+    EXPECT_EQ(rms(render(sound, 0.05)), 0.0) << "no slot yet";
+    sound.update(50);  // the audio side let the others go: the late one joins
+    EXPECT_EQ(sound.retiringVoices(), 0);
+    EXPECT_NEAR(rms(render(sound, 0.3), 2048), 0.5 / std::sqrt(2.0), 0.04);
+
+    // Stopped while still waiting for a slot: freed without the mixer ever seeing it.
+    for (int i = 0; i < engine::Mixer::kSlots - 1; ++i) sound.stop(sound.play("a", "g", true, 1.0f));
+    sound.stop(sound.play("a", "g", true, 1.0f));
+    render(sound, 0.05);
+    sound.update(100);
+    EXPECT_EQ(sound.retiringVoices(), 0);
+    EXPECT_EQ(sound.mixer().activeVoices(), 1);
+    EXPECT_EQ(log.lineCount(), 0) << log.text();
+}
+
+TEST_F(SoundFiles, AFileGoneSinceItWasLoadedStopsItsSoundWithOneLogLine) {
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    const std::string file = path("vanishing.ogg");
+    ASSERT_TRUE(soundtest::writeFile(file, soundtest::encodeTone({})));
+    ASSERT_TRUE(sound.load("gone", file));
+    ASSERT_TRUE(sound.load("a", path("a.ogg")));
+    std::filesystem::remove(file);
+    sound.update(0);
+    const SoundHandle other = sound.play("a", "g", true, 1.0f);
+    engine::LogCapture log;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const SoundHandle gone = sound.play("gone", "g", true, 1.0f);
+        EXPECT_NE(gone, 0u) << "play() cannot know yet";
+        sound.drainDecoder();
+        sound.update(10 + attempt);
+        EXPECT_FALSE(sound.isPlaying(gone));
+    }
+    EXPECT_EQ(log.lineCount(), 1) << log.text();
+    EXPECT_TRUE(log.contains("vanishing.ogg is missing or unreadable")) << log.text();
+    EXPECT_TRUE(sound.isPlaying(other));
+    EXPECT_GT(rms(render(sound, 0.2), 2048), 0.3);
+    sound.update(300);
+    EXPECT_EQ(sound.retiringVoices(), 0);
+    EXPECT_EQ(sound.mixer().activeVoices(), 1);
+}
+
+TEST_F(SoundFiles, DestroyedWhileSoundsAreOpeningPlayingAndEnding) {
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held);
+        SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+        ASSERT_TRUE(sound.load("a", path("a.ogg")));
+        const SoundHandle playing = sound.play("a", "g", true, 1.0f);
+        sound.drainDecoder();
+        render(sound, 0.05);
+        sound.holdDecoder(held);
+        sound.play("a", "g", true, 1.0f);
+        sound.stop(playing);
+    }  // no leak, no use after free under the sanitizers
+}
+
+// The three threads at once: an audio thread mixing without pause while the
+// frame thread plays, fades, pauses and stops. Run under the sanitizers.
+TEST_F(SoundFiles, PlaysAndStopsWhileTheAudioThreadMixes) {
+    SdlMixerSoundSystem sound(SoundOptions{.openDevice = false});
+    ASSERT_TRUE(sound.load("a", path("a.ogg")));
+    ASSERT_TRUE(sound.load("b", path("b.ogg")));
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        std::vector<float> block(2 * 512);
+        while (!done.load()) sound.mixer().mix(block.data(), 512);
+    });
+    std::vector<SoundHandle> playing;
+    engine::LogCapture log;
+    for (int i = 0; i < 400; ++i) {
+        sound.update(i * 5);
+        const SoundHandle h = sound.play(i % 2 ? "a" : "b", "g", i % 3 != 0, 0.5f);
+        ASSERT_NE(h, 0u);
+        playing.push_back(h);
+        if (i % 4 == 0) sound.pause("g");
+        if (i % 4 == 1) sound.resume("g");
+        if (playing.size() > 6) {
+            sound.fadeOutAndStop(playing.front(), 10);
+            playing.erase(playing.begin());
+        }
+        if (i % 50 == 0) sound.drainDecoder();
+    }
+    sound.stop("g");
+    done = true;
+    audio.join();
+    std::vector<float> block(2 * 512);
+    sound.mixer().mix(block.data(), 512);  // lets go of what was stopped last
+    sound.drainDecoder();                  // ... and so does the worker
+    sound.update(10'000);
+    EXPECT_EQ(sound.playingCount(), 0);
+    EXPECT_EQ(sound.mixer().activeVoices(), 0);
+    EXPECT_EQ(sound.retiringVoices(), 0);
+    EXPECT_EQ(log.lineCount(), 0) << log.text();
 }
 
 }  // namespace
