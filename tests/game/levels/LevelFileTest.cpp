@@ -227,7 +227,9 @@ TEST(LevelFile, CellsOutsideTheLargestLayerAreRefused) {
                                                                         : r.holeCells().size();
         EXPECT_EQ(n, c.kept ? 1u : 0u);
         EXPECT_EQ(log.lineCount(), c.kept ? 0 : 1) << log.text();
-        if (!c.kept) EXPECT_TRUE(log.contains("level table cells.json: timed[1]: ")) << log.text();
+        if (!c.kept) {
+            EXPECT_TRUE(log.contains("level table cells.json: timed[1]: ")) << log.text();
+        }
     }
 }
 
