@@ -4,10 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "GameAssets.h"
 #include "engine/assets/AssetManager.h"
-#include "engine/random/SeededRandom.h"
-#include "engine/services/Services.h"
-#include "game/Assets.h"
 #include "game/Common.h"
 #include "game/Constants.h"
 #include "game/GameRuntime.h"
@@ -29,13 +27,7 @@ struct HeavyBoardWorld {
     bool fromTable = false;
 
     HeavyBoardWorld() {
-        engine::services().setRandom(std::make_unique<engine::SeededRandom>(7));
-        Constants::setDeviceScaling(DeviceLayout::Phone);
-        assets = std::make_unique<engine::AssetManager>(1.0f);
-        assets->setBaseDirectory(QUIBLO_RUNTIME_DIR);
-        assets->enqueueFolder("mobile-assets/1x");
-        assets->loadQueue();
-        Assets::loadManager(assets.get());
+        assets = loadGameAssets({"mobile-assets/1x"});
         Common::LevelType = Common::LEVELTYPE_GREEN;
         TilePool::init(100, 25);
         const std::filesystem::path table =

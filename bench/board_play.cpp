@@ -1,6 +1,8 @@
 // Board speed: a full redraw of the heaviest stack, one frame of it, a clearing tap, a collapse.
 #include <benchmark/benchmark.h>
 
+#include "GameAssets.h"
+
 #include <filesystem>
 #include <memory>
 #include <vector>

@@ -423,6 +423,20 @@ void Gameboard::finishDrawing() {
 
 void Gameboard::stopDrawingLater() { drawLater_.cancel(); }
 
+void Gameboard::redrawLayerPictures() {
+    finishDrawing();
+    for (LayerView& v : views_) {
+        v.view->flatten();
+        ++bottomRedraws_;
+    }
+}
+
+int Gameboard::lowerLayerTiles() const {
+    int n = 0;
+    for (std::size_t i = 1; i < layers_.size(); ++i) n += layers_[i]->tileCount();
+    return n;
+}
+
 engine::Container* Gameboard::layerView(std::size_t n) const {
     if (n == 0 || n > views_.size()) return nullptr;
     return views_[n - 1].view;

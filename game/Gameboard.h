@@ -148,6 +148,11 @@ public:
     int waitingLayers() const;
     // Draws every waiting layer now (a screenshot, a tool's single frame).
     void finishDrawing();
+    // Every lower layer's picture made afresh by the next frame, all at once
+    // (benchmarks of the worst frame).
+    void redrawLayerPictures();
+    // The tiles of the layers below the top, the ones the pictures show.
+    int lowerLayerTiles() const;
 private:
     struct Placement {
         double scale = 0.9;

@@ -71,16 +71,29 @@ TEST_F(ViewerTest, TheScreenshotIsTheWindowsOwnFrame) {
         ASSERT_TRUE(image.has_value());
         EXPECT_EQ(image->width, app.outputWidth());
         EXPECT_EQ(image->height, app.outputHeight());
-        // The same frame drawn by a fresh software renderer of the same size.
-        engine::HeadlessRenderer reference(app.outputWidth(), app.outputHeight());
-        reference.render(app.stage());
-        const engine::ImageData expected = reference.readPixels();
-        ASSERT_EQ(expected.rgba.size(), image->rgba.size());
+        // The window renderer's own frame of the same scene, read back as it was drawn.
+        auto* window = dynamic_cast<engine::SdlRenderBackend*>(app.renderer());
+        engine::ImageData shown(app.outputWidth(), app.outputHeight());
+        window->setPresentOnEndFrame(false);
+        window->render(app.stage());
+        ASSERT_TRUE(window->readPixels(shown.width, shown.height, shown.rgba.data()));
+        window->setPresentOnEndFrame(true);
+        ASSERT_EQ(shown.rgba.size(), image->rgba.size());
         std::size_t differing = 0;
-        for (std::size_t i = 0; i < expected.rgba.size(); ++i) {
-            if (std::abs(int(expected.rgba[i]) - int(image->rgba[i])) > 8) ++differing;
+        for (std::size_t i = 0; i < shown.rgba.size(); ++i) {
+            if (std::abs(int(shown.rgba[i]) - int(image->rgba[i])) > 1) ++differing;
         }
-        EXPECT_LT(differing, expected.rgba.size() / 100);
+        // Pixel for pixel: a picture drawn by another renderer (the headless one
+        // follows the GL renderer's rules, not this one's) differs in thousands.
+        EXPECT_EQ(differing, 0u);
+        engine::HeadlessRenderer other(app.outputWidth(), app.outputHeight());
+        other.render(app.stage());
+        const engine::ImageData elsewhere = other.readPixels();
+        std::size_t otherDiffering = 0;
+        for (std::size_t i = 0; i < elsewhere.rgba.size(); ++i) {
+            if (std::abs(int(elsewhere.rgba[i]) - int(image->rgba[i])) > 1) ++otherDiffering;
+        }
+        EXPECT_GT(otherDiffering, 0u) << "the two renderers draw alike here: the check above proves nothing";
         // And it shows tiles: a good part of it is the white of open faces, not the dark backdrop.
         std::size_t white = 0;
         for (std::size_t i = 0; i + 3 < image->rgba.size(); i += 4) {
