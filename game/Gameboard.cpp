@@ -186,7 +186,6 @@ std::optional<engine::Rect> Gameboard::getTopLayersBounds() const {
 }
 
 void Gameboard::resetPosition() {
-    if (!initialised()) return;
     const auto c = Constants::GAMEAREA.center();
     setPosition(static_cast<float>(c.x), static_cast<float>(c.y));
 }

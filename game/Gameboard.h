@@ -48,7 +48,9 @@ enum class BoardEvent {
 // do anything with it (replace the whole stack on "layerremoved", reset it on
 // "score"). Tools and tests drive it without a window.
 //
-// Until init() every call but the registrations does nothing.
+// Until init() every call that works on the stack, the containers or a
+// selection does nothing; registering handlers and placing the board node
+// (resetPosition) work at any time.
 class Gameboard : public engine::Container {
 public:
     using LayerStack = std::vector<std::unique_ptr<LayerObject>>;

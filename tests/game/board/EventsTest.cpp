@@ -126,7 +126,6 @@ TEST_F(EventsTest, CallsBeforeInitDoNothing) {
         {"update", [](Gameboard& b) { b.update(true); }},
         {"reset", [](Gameboard& b) { b.reset(); }},
         {"clear", [](Gameboard& b) { b.clear(); }},
-        {"resetPosition", [](Gameboard& b) { b.resetPosition(); }},
         {"resetCurrentLayer", [](Gameboard& b) { b.resetCurrentLayer(); }},
         {"clearTopTutorialLayer", [](Gameboard& b) { b.clearTopTutorialLayer(); }},
         {"loadLevelGroup", [](Gameboard& b) { b.loadLevelGroup(1); }},
