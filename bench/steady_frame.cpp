@@ -1,11 +1,11 @@
-// A frame of play with a panel open: allocations in a steady frame, and the cost of a frame with the
-// board's lower layers flattened again, in the counting backend and in SDL's GL renderer.
+// Play with a panel open: steady-frame allocations, re-flattened frames, idle CPU and headless-against-GL pixels.
 #include <benchmark/benchmark.h>
 
 #include "GameAssets.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +14,8 @@
 #include <new>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "engine/app/App.h"
 #include "engine/assets/AssetManager.h"
@@ -158,6 +160,12 @@ struct Scene {
     }
 };
 
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 void reportAllocations(benchmark::State& state, long long before, long long frames) {
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames));
@@ -257,6 +265,59 @@ BENCHMARK(BM_ReflattenedFrameGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same with the drawing read back, un-premultiplied and uploaded again, as a software renderer must.
 void BM_ReflattenedFrameGlReadBack(benchmark::State& state) { gpuFrames(state, true, true); }
 BENCHMARK(BM_ReflattenedFrameGlReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Two seconds of the app's own loop over the unchanged scene, vsync asked for as the game asks:
+// the CPU time the process spends per second of wall time (all threads, the GL driver's included).
+// `forceDrawing` draws every frame anyway, as frames were drawn before unchanged ones were skipped.
+void idleWindow(benchmark::State& state, bool forceDrawing) {
+    engine::AppOptions o;
+    o.width = 960;
+    o.height = 640;
+    o.rememberWindow = false;
+    engine::App app(o);
+    if (!app.ok() || app.headless()) {
+        state.SkipWithError("no window renderer (run under a display, e.g. xvfb-run)");
+        return;
+    }
+    Scene scene(app.stage());
+    double cpuPerSecond = 0;
+    int64_t drawn = 0, frames = 0;
+    for (auto _ : state) {
+        // Measured from half a second in: the first frames draw the scene and warm the driver up.
+        double cpuAt = 0;
+        std::chrono::steady_clock::time_point wallAt;
+        int64_t drawnAt = 0, framesAt = 0;
+        auto mark = [&] {
+            cpuAt = processCpuSeconds();
+            wallAt = std::chrono::steady_clock::now();
+            drawnAt = app.loop().framesDrawn();
+            framesAt = app.loop().frameCount();
+        };
+        const auto start = app.juggler().delayCall(0.5, mark);
+        const auto stop = app.juggler().delayCall(2.5, [&] {
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallAt).count();
+            cpuPerSecond = (processCpuSeconds() - cpuAt) / wall;
+            drawn = app.loop().framesDrawn() - drawnAt;
+            frames = app.loop().frameCount() - framesAt;
+            app.requestQuit();
+        });
+        const auto force = app.juggler().addFrameCallback([&](double) {
+            if (forceDrawing) app.loop().requestRedraw();
+        });
+        app.run();
+    }
+    state.counters["cpu_seconds_per_second"] = cpuPerSecond;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["frames_drawn"] = static_cast<double>(drawn);
+    app.stage().removeChild(scene.board);
+    app.stage().removeChild(scene.panel);
+}
+
+void BM_IdleWindowGl(benchmark::State& state) { idleWindow(state, false); }
+BENCHMARK(BM_IdleWindowGl)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_IdleWindowGlDrawingEveryFrame(benchmark::State& state) { idleWindow(state, true); }
+BENCHMARK(BM_IdleWindowGlDrawingEveryFrame)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // How far the headless picture of the scene is from the GL one: not a timing, a comparison.
 void BM_HeadlessAgainstGl(benchmark::State& state) {

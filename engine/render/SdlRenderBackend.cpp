@@ -171,7 +171,14 @@ void SdlRenderBackend::draw(const DrawList& list, FrameStats& stats) {
         if (b.page) {
             tex = textureFor(*b.page);
             if (!tex) continue;  // an unusable page draws as nothing, never as a white box
-            SDL_SetTextureScaleMode(tex, b.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            // SDL queues draws but sets a texture's sampling at once: the draws queued with the old
+            // sampling go first, or a page drawn both ways in one frame takes the last way everywhere.
+            const SDL_ScaleMode want = b.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+            SDL_ScaleMode have = want;
+            if (SDL_GetTextureScaleMode(tex, &have) != 0 || have != want) {
+                SDL_RenderFlush(renderer_);
+                SDL_SetTextureScaleMode(tex, want);
+            }
         }
         if (software_ && splitForSoftware(list, b, targetW, targetH)) {
             if (!scratchIndices_.empty())

@@ -15,6 +15,18 @@ Level& LevelSequence::push_back(Level level) {
     return entry;
 }
 
+void LevelSequence::pop_back() {
+    if (order_.empty()) return;
+    order_.back()->LevelIndex = -1;
+    order_.pop_back();
+    ++generation_;
+}
+
+void LevelSequence::resize(std::size_t n) {
+    while (order_.size() > n) pop_back();
+    while (order_.size() < n) push_back(Level{});
+}
+
 void LevelSequence::clear() {
     for (Level* l : order_) l->LevelIndex = -1;
     order_.clear();

@@ -93,6 +93,10 @@ public:
 
     // Appends a new entry at the end (LevelIndex set to its position).
     Level& push_back(Level level);
+    // Unlists the last entry (it keeps living, LevelIndex -1).
+    void pop_back();
+    // Unlists entries past `n`, or appends default ones up to it.
+    void resize(std::size_t n);
     // Unlists every entry (each keeps living, LevelIndex -1) and starts a new generation.
     void clear();
     // Lists `entries` (owned by this sequence) in that order, numbering them;
