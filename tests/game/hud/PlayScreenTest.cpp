@@ -20,7 +20,7 @@ std::string nameOf(const Look& l) {
 }
 
 // Every screen the HUD can show, with a board of three layers under it.
-// Setting QUIBLO_HUD_PICTURES to a folder also writes each picture there as a PNG.
+// Setting QUIBLO_HUD_PICTURES to a folder draws every look and writes each picture there as a PNG.
 class PlayScreenTest : public HudTest {
 protected:
     void show(const Look& l) {
@@ -124,8 +124,20 @@ TEST_F(PlayScreenTest, NothingOverlapsAndEveryTextSitsInsideTheStageAndItsPlate)
     }
 }
 
+// Drawing is slow in software: by default one world per mode and hand at each width, every look
+// when the pictures are asked for.
+std::vector<Look> looksToDraw() {
+    if (std::getenv("QUIBLO_HUD_PICTURES")) return everyLook();
+    std::vector<Look> out;
+    for (int w : {960, 1136, 853}) {
+        out.push_back({w, 640, 3, false});
+        out.push_back({w, 640, 100, true});
+    }
+    return out;
+}
+
 TEST_F(PlayScreenTest, TheDrawnScreenShowsTheRedCountAndTheWorldsBackground) {
-    for (const Look& l : everyLook()) {
+    for (const Look& l : looksToDraw()) {
         show(l);
         const engine::ImageData img = render(l);
         const std::string at = nameOf(l);
@@ -144,7 +156,7 @@ TEST_F(PlayScreenTest, TheDrawnScreenShowsTheRedCountAndTheWorldsBackground) {
             }
         }
         EXPECT_GT(red, 20) << at;
-        // The stage's corner shows the background, not the clear colour.
+        // The bottom edge, away from the board, shows the background, not the clear colour.
         const engine::Color corner = pixel(static_cast<float>(l.w) / 2, static_cast<float>(l.h) - 3);
         EXPECT_GT(corner.r + corner.g + corner.b, 0) << at;
     }
