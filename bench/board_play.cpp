@@ -1,6 +1,8 @@
 // Board speed: a full redraw of the heaviest stack, one frame of it, a clearing tap, a collapse.
 #include <benchmark/benchmark.h>
 
+#include "GameAssets.h"
+
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -37,13 +39,7 @@ struct World {
     bool fromTable = false;
 
     World() {
-        engine::services().setRandom(std::make_unique<engine::SeededRandom>(7));
-        Constants::setDeviceScaling(DeviceLayout::Phone);
-        assets = std::make_unique<engine::AssetManager>(1.0f);
-        assets->setBaseDirectory(QUIBLO_RUNTIME_DIR);
-        assets->enqueueFolder("mobile-assets/1x");
-        assets->loadQueue();
-        Assets::loadManager(assets.get());
+        assets = loadGameAssets({"mobile-assets/1x"});
         Common::LevelType = Common::LEVELTYPE_GREEN;
         TilePool::init(100, 25);
         const std::filesystem::path table =

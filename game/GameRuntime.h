@@ -10,6 +10,7 @@
 #include "game/Common.h"
 #include "game/Constants.h"
 #include "game/devicedetails/DeviceInfo.h"
+#include "game/manager/AdManager.h"
 #include "game/manager/AnalyticsManager.h"
 #include "game/manager/SoundManager.h"
 #include "game/objects/TilePool.h"
@@ -95,6 +96,7 @@ public:
     // Managers, one line each.
     AnalyticsManager::State analytics;
     SoundManager::State sound;
+    AdManager::State ads;  // after the sound, which it pauses around an ad
 };
 
 }  // namespace quiblo

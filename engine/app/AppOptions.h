@@ -16,7 +16,7 @@ struct AppOptions {
     // Headless: the size of the in-memory output in pixels.
     int width = 1200;
     int height = 800;
-    // No window: SDL's software renderer into memory, for tests and screenshots.
+    // No window: frames drawn into memory by the GPU's rules, for tests and screenshots.
     bool headless = false;
     bool vsync = true;
     // Remember the window size and fullscreen choice in the local store.

@@ -1,83 +1,57 @@
-// The headless renderer: an SDL software renderer over an RGBA surface in memory.
+// The headless renderer: frames and drawings rasterised on the CPU into premultiplied pixels.
 #include "engine/render/HeadlessRenderer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <cstring>
 
-#include "engine/core/Log.h"
 #include "engine/display/TexturePage.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SoftwareRasterizer.h"
 
 namespace engine {
 
-HeadlessRenderer::HeadlessRenderer(int w, int h) : width_(std::max(1, w)), height_(std::max(1, h)) { create(); }
+HeadlessRenderer::HeadlessRenderer(int w, int h) : frame_(std::max(1, w), std::max(1, h)) { frame_.premultiplied = true; }
 
-HeadlessRenderer::~HeadlessRenderer() { destroy(); }
-
-void HeadlessRenderer::create() {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface_) {
-        log(std::string("headless renderer: cannot create surface: ") + SDL_GetError());
-        return;
-    }
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface_);
-    if (!r) {
-        log(std::string("headless renderer: cannot create software renderer: ") + SDL_GetError());
-        SDL_FreeSurface(surface_);
-        surface_ = nullptr;
-        return;
-    }
-    backend_ = std::make_unique<SdlRenderBackend>(r, true);
-    backend_->setPresentOnEndFrame(false);
-}
-
-void HeadlessRenderer::destroy() {
-    backend_.reset();  // destroys the renderer before its surface
-    if (surface_) SDL_FreeSurface(surface_);
-    surface_ = nullptr;
-}
+HeadlessRenderer::~HeadlessRenderer() = default;
 
 void HeadlessRenderer::resize(int w, int h) {
-    destroy();
+    frame_ = ImageData(std::max(1, w), std::max(1, h));
+    frame_.premultiplied = true;
     invalidate();
-    width_ = std::max(1, w);
-    height_ = std::max(1, h);
-    create();
 }
 
-void HeadlessRenderer::beginFrame(int w, int h, Color clear) {
-    if (backend_) backend_->beginFrame(w, h, clear);
+void HeadlessRenderer::beginFrame(int, int, Color clear) {
+    current_ = {};
+    SoftwareRasterizer::clear(frame_, clear);
 }
 
-void HeadlessRenderer::submit(const DrawList& list) {
-    if (backend_) backend_->submit(list);
-}
+void HeadlessRenderer::submit(const DrawList& list) { SoftwareRasterizer::draw(list, frame_, current_); }
 
-void HeadlessRenderer::endFrame() {
-    if (backend_) backend_->endFrame();
-}
+void HeadlessRenderer::endFrame() { last_ = current_; }
 
 std::shared_ptr<TexturePage> HeadlessRenderer::renderToTexture(int w, int h, DrawingFill fill, const DrawingOptions& options) {
-    if (backend_) return backend_->renderToTexture(w, h, fill, options);
     DrawList& list = acquireDrawingList();
     fill(list);
+    w = std::max(1, w);
+    h = std::max(1, h);
+    // Drawn into the page drawn last time when it fits, so a redraw allocates nothing.
+    const auto& reuse = options.reuse;
+    const bool fits = reuse && !reuse->onGpuOnly() && reuse->pixelWidth() == w && reuse->pixelHeight() == h;
+    std::shared_ptr<TexturePage> page = fits ? reuse : TexturePage::blank(w, h);
+    ImageData& img = page->editImage();
+    SoftwareRasterizer::clear(img, {0, 0, 0, 0});
+    FrameStats ignored;
+    SoftwareRasterizer::draw(list, img, ignored);
     releaseDrawingList();
-    return TexturePage::blank(std::max(1, w), std::max(1, h));
+    return page;
 }
 
-FrameStats HeadlessRenderer::lastFrameStats() const { return backend_ ? backend_->lastFrameStats() : FrameStats{}; }
-
 void HeadlessRenderer::releaseGpuTextures() {
-    if (backend_) backend_->releaseGpuTextures();
+    // Nothing is held on a GPU; drawings are made again all the same, as after a real device loss.
     RenderBackend::releaseGpuTextures();
 }
 
 ImageData HeadlessRenderer::readPixels() const {
-    ImageData img(width_, height_);
-    if (!backend_ || !backend_->readPixels(width_, height_, img.rgba.data()))
-        log("headless renderer: reading pixels failed");
+    ImageData img = frame_;
+    img.unpremultiply();
     return img;
 }
 

@@ -1,4 +1,4 @@
-// Draws frames with SDL's software renderer into memory: no display needed (tests, screenshots).
+// Draws frames into memory by the GPU's rules: no display needed (tests, screenshots, the reference picture).
 #pragma once
 
 #include <memory>
@@ -7,12 +7,11 @@
 #include "engine/display/ImageData.h"
 #include "engine/render/RenderBackend.h"
 
-struct SDL_Surface;
-
 namespace engine {
 
-class SdlRenderBackend;
-
+// Frames and drawings into textures are filled by the SoftwareRasterizer, pixel centre by pixel centre
+// and with the GL renderer's sampling and blending, so a headless picture is what the window shows.
+// Drawings keep premultiplied colour on the CPU, as the GPU keeps it in its render targets.
 class HeadlessRenderer : public RenderBackend {
 public:
     HeadlessRenderer(int pixelWidth, int pixelHeight);
@@ -20,9 +19,9 @@ public:
     HeadlessRenderer(const HeadlessRenderer&) = delete;
     HeadlessRenderer& operator=(const HeadlessRenderer&) = delete;
 
-    // False if SDL could not make the software renderer (logged); frames then draw nothing.
-    bool ok() const { return backend_ != nullptr; }
-    // Starts over at a new size (GPU textures are uploaded again).
+    // Always true: nothing outside the process is needed.
+    bool ok() const { return true; }
+    // Starts over at a new size.
     void resize(int pixelWidth, int pixelHeight);
 
     void beginFrame(int pixelWidth, int pixelHeight, Color clear) override;
@@ -30,22 +29,18 @@ public:
     void endFrame() override;
     std::shared_ptr<TexturePage> renderToTexture(int pixelWidth, int pixelHeight, DrawingFill fill,
                                                  const DrawingOptions& options = {}) override;
-    FrameStats lastFrameStats() const override;
-    int outputWidth() const override { return width_; }
-    int outputHeight() const override { return height_; }
+    FrameStats lastFrameStats() const override { return last_; }
+    int outputWidth() const override { return frame_.width; }
+    int outputHeight() const override { return frame_.height; }
     void releaseGpuTextures() override;
 
-    // The last frame's pixels.
+    // The last frame's pixels (straight alpha).
     ImageData readPixels() const;
     bool savePng(const std::string& path) const;
 
 private:
-    void create();
-    void destroy();
-
-    int width_, height_;
-    SDL_Surface* surface_ = nullptr;
-    std::unique_ptr<SdlRenderBackend> backend_;
+    ImageData frame_;
+    FrameStats current_, last_;
 };
 
 }  // namespace engine

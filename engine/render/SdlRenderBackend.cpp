@@ -127,11 +127,14 @@ SDL_Texture* SdlRenderBackend::textureFor(const TexturePage& page) {
         g.width = img.width;
         g.height = img.height;
     }
-    if (img.premultiplied) {
+    if (img.premultiplied && !keepsDrawingsOnGpu()) {
+        // No premultiplied blending here: upload straight colour (only a fade of such a page is off).
         ImageData straight = img;
         straight.unpremultiply();
+        SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
         SDL_UpdateTexture(g.texture, nullptr, straight.rgba.data(), straight.width * 4);
     } else {
+        SDL_SetTextureBlendMode(g.texture, img.premultiplied ? premultipliedBlend() : SDL_BLENDMODE_BLEND);
         SDL_UpdateTexture(g.texture, nullptr, img.rgba.data(), img.width * 4);
     }
     g.version = page.version();
@@ -168,7 +171,14 @@ void SdlRenderBackend::draw(const DrawList& list, FrameStats& stats) {
         if (b.page) {
             tex = textureFor(*b.page);
             if (!tex) continue;  // an unusable page draws as nothing, never as a white box
-            SDL_SetTextureScaleMode(tex, b.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            // SDL queues draws but sets a texture's sampling at once: the draws queued with the old
+            // sampling go first, or a page drawn both ways in one frame takes the last way everywhere.
+            const SDL_ScaleMode want = b.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+            SDL_ScaleMode have = want;
+            if (SDL_GetTextureScaleMode(tex, &have) != 0 || have != want) {
+                SDL_RenderFlush(renderer_);
+                SDL_SetTextureScaleMode(tex, want);
+            }
         }
         if (software_ && splitForSoftware(list, b, targetW, targetH)) {
             if (!scratchIndices_.empty())
@@ -320,6 +330,22 @@ std::shared_ptr<TexturePage> SdlRenderBackend::drawAndReadBack(int w, int h, con
     img.premultiplied = true;
     img.unpremultiply();
     return page;
+}
+
+std::string SdlRenderBackend::driverDescription() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "no renderer";
+    std::string out = info.name ? info.name : "unknown";
+    const std::string name = out;
+    if (name.rfind("opengl", 0) == 0) {
+        // The renderer's context is current on this thread; ask the driver without GL headers.
+        using GetString = const unsigned char* (*)(unsigned int);
+        if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+            for (unsigned int what : {0x1F00u /* vendor */, 0x1F01u /* renderer */, 0x1F02u /* version */})
+                if (const unsigned char* text = get(what)) out += std::string(" | ") + reinterpret_cast<const char*>(text);
+        }
+    }
+    return out;
 }
 
 bool SdlRenderBackend::readPixels(int w, int h, uint8_t* rgba) const {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +49,11 @@ public:
     // Whether drawings into textures stay on the GPU as render targets (an accelerated renderer that
     // blends premultiplied colour); otherwise they are read back to the CPU.
     bool keepsDrawingsOnGpu() const;
+    // Off: every drawing is read back as on a software renderer (to compare the two, or for a driver
+    // whose render targets misbehave). On: kept on the GPU where the renderer can.
+    void setKeepDrawingsOnGpu(bool on) { gpuDrawings_ = on ? -1 : 0; }
+    // The renderer SDL chose and, for a GL one, the driver's vendor, renderer and version strings.
+    std::string driverDescription() const;
     // Drawings read back to the CPU so far (a GPU stall each).
     int readBacks() const { return readBacks_; }
 

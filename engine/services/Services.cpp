@@ -1,7 +1,13 @@
 // The service registry and its two standard set-ups.
 #include "engine/services/Services.h"
 
+#include "engine/ads/FakeInterstitialAds.h"
+#include "engine/ads/FakeVideoAds.h"
 #include "engine/analytics/AnalyticsLog.h"
+#include "engine/rating/DesktopRatingPrompt.h"
+#include "engine/rating/FakeRatingPrompt.h"
+#include "engine/share/DesktopShareSheet.h"
+#include "engine/share/RecordingShareSheet.h"
 #include "engine/notifications/DesktopNotifications.h"
 #include "engine/analytics/RecordingAnalytics.h"
 #include "engine/notifications/RecordingNotifications.h"
@@ -9,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/http/CurlHttpClient.h"
 #include "engine/device/EmulatedDevice.h"
+#include "engine/store/DesktopStore.h"
 #include "engine/store/FileStore.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/http/NullHttpClient.h"
@@ -51,6 +58,10 @@ void Services::installNullHere() {
     http_ = std::make_unique<NullHttpClient>();
     notifications_ = std::make_unique<RecordingNotifications>();
     setAnalytics(std::make_unique<RecordingAnalytics>());
+    setVideoAds(std::make_unique<FakeVideoAds>());
+    setInterstitialAds(std::make_unique<FakeInterstitialAds>());
+    rating_ = std::make_unique<FakeRatingPrompt>();
+    shareSheet_ = std::make_unique<RecordingShareSheet>();
 }
 
 void Services::installDesktopHere(const DesktopOptions& options) {
@@ -59,7 +70,7 @@ void Services::installDesktopHere(const DesktopOptions& options) {
     clock_ = std::make_unique<SystemClock>();
     random_ = std::make_unique<SeededRandom>(options.randomSeed != 0 ? options.randomSeed : SeededRandom::entropySeed());
     std::string dir = options.dataDirectory.empty() ? FileStore::defaultDirectory() : options.dataDirectory;
-    store_ = std::make_unique<FileStore>(dir);
+    store_ = DesktopStore::openOrExit(dir);  // a second copy on one data directory tells the player and exits
     lifecycle_ = std::make_unique<SdlLifecycle>();
     textEntry_ = std::make_unique<SdlTextEntry>();
     device_.reset();
@@ -83,6 +94,9 @@ void Services::installDesktopHere(const DesktopOptions& options) {
                                {"Not now", "Allow"}, [answer](int chosen) { answer(chosen == 1); });
         });
     setAnalytics(std::make_unique<AnalyticsLog>(dir.empty() ? std::string() : dir + "/analytics.log"));
+    setAds(std::make_unique<HouseAdNetwork>());
+    rating_ = std::make_unique<DesktopRatingPrompt>(*store_, *clock_, *lifecycle_);
+    shareSheet_ = std::make_unique<DesktopShareSheet>(*lifecycle_);
 }
 
 Services& services() { return Runtime::current().services(); }

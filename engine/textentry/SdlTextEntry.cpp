@@ -18,7 +18,10 @@ bool deliverKey(TextEntry& entry, const SDL_Keysym& key) {
         case SDLK_END: entry.moveEnd(); return true;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: entry.submit(); return true;
-        case SDLK_ESCAPE: entry.cancel(); return true;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // Android's back key closes the keyboard first
+            entry.cancel();
+            return true;
         case SDLK_INSERT:
             if (shift) entry.paste();
             return shift;

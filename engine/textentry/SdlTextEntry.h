@@ -17,7 +17,8 @@ public:
 
     // The same for any text entry (the app holds a TextEntry&, which is a
     // double in headless runs). Enter submits, Escape cancels, Backspace,
-    // Delete, Left, Right, Home and End edit, Ctrl+V and Shift+Insert paste.
+    // Delete, Left, Right, Home and End edit, Ctrl+V and Shift+Insert paste;
+    // Android's back key cancels like Escape.
     static bool deliver(TextEntry& entry, const SDL_Event& event);
 
     std::string clipboardText() const override;

@@ -83,7 +83,7 @@ bool Button::inside(Point global) const {
 
 void Button::setDown(bool down) {
     if (!down_ && down && touchId_ >= 0 && skin_->scaleX() == 1.0f) {
-        pressBounds_ = getBounds(this);
+        pressBounds_ = faceBounds();
     }
     if (down == down_) return;
     down_ = down;
@@ -113,7 +113,7 @@ void Button::press() {
 void Button::render(RenderContext& ctx) const {
     Container::render(ctx);
     if (!focused_) return;
-    const Rect b = getBounds(this);
+    const Rect b = faceBounds();
     if (b.width <= 0 || b.height <= 0) return;
     const float g = focusGap, t = focusThickness;
     const Rect outer{b.x - g - t, b.y - g - t, b.width + 2 * (g + t), b.height + 2 * (g + t)};

@@ -53,6 +53,9 @@ protected:
     const Container& skin() const { return *skin_; }
     // Told after every change of state(), so a derived button can show it.
     virtual void stateChanged() {}
+    // The face in the button's own space: a press must lift inside it, and the
+    // focus ring goes around it. Everything drawn, unless a button says less.
+    virtual Rect faceBounds() const { return getBounds(this); }
 
 private:
     void onTouch(TouchEvent& event);

@@ -62,7 +62,10 @@ float TextButton::skinHeight() const {
 
 const std::string& TextButton::text() const { return label_->text(); }
 
-void TextButton::setText(std::string text) { label_->setText(std::move(text)); }
+void TextButton::setText(std::string text) {
+    label_->setText(std::move(text));
+    layout();
+}
 
 void TextButton::setLabelColors(Color up, Color down, Color disabled) {
     upColor_ = up;
@@ -71,14 +74,14 @@ void TextButton::setLabelColors(Color up, Color down, Color disabled) {
     stateChanged();
 }
 
-void TextButton::setLabelOffset(float dy) {
-    labelOffset_ = dy;
+void TextButton::setLabelRaise(float fraction) {
+    labelRaise_ = fraction;
     layout();
 }
 
 void TextButton::layout() {
     label_->setBoxSize(length_, skinHeight());
-    label_->setPosition(0, labelOffset_);
+    label_->setPosition(0, labelRaise_ != 0 ? -labelRaise_ * label_->textBounds().height : 0.0f);
 }
 
 const ThreeSliceImage& TextButton::currentImage() const {
@@ -87,6 +90,11 @@ const ThreeSliceImage& TextButton::currentImage() const {
         case State::Disabled: return disabled_ ? *disabled_ : *up_;
         default: return *up_;
     }
+}
+
+Rect TextButton::faceBounds() const {
+    const ThreeSliceImage& image = currentImage();
+    return image.texture() ? image.getBounds(this) : getBounds(this);
 }
 
 void TextButton::stateChanged() {

@@ -42,14 +42,17 @@ public:
     TextField& label() { return *label_; }
     const TextField& label() const { return *label_; }
     void setLabelColors(Color up, Color down, Color disabled);
-    // Moves the label up (negative) or down from the centre of the button.
-    void setLabelOffset(float dy);
+    // Raises the label from the centre of the button by this fraction of its
+    // text's height (0.1: a tenth), kept as the text changes.
+    void setLabelRaise(float fraction);
 
     // The image the current state shows.
     const ThreeSliceImage& currentImage() const;
 
 protected:
     void stateChanged() override;
+    // The state's image, without the label (which may stand out of it).
+    Rect faceBounds() const override;
 
 private:
     ThreeSliceImage& makeImage(const SliceSkin& skin);
@@ -60,7 +63,7 @@ private:
     ThreeSliceImage* disabled_ = nullptr;
     TextField* label_ = nullptr;
     float length_;
-    float labelOffset_ = 0;
+    float labelRaise_ = 0;
     Color upColor_ = Color::rgb(0xFFFFFF), downColor_ = Color::rgb(0xFFFFFF), disabledColor_ = Color::rgb(0xFFFFFF);
 };
 

@@ -42,6 +42,7 @@ QuibloButton::QuibloButton(std::string color, std::string text, double width, st
       mSize_(std::move(size)),
       requested_(width) {
     setScaleWhenDown(1);
+    setLabelRaise(0.1f);
     setLabelColors(engine::Color::rgb(0xFFFFFF), engine::Color::rgb(0x999999), engine::Color::rgb(0xA3A3A9));
     label().setShadow(engine::TextShadow::atAngle(3, 45, engine::Color::rgb(0x666666), 0.75f, /*inner=*/true));
     cut();
@@ -71,12 +72,6 @@ void QuibloButton::setWidth(double w) {
     // The drawn caps are what the texture leaves around its stretchable middle.
     const double tw = mTexture_ ? mTexture_->width() : 0.0;
     setLength(static_cast<float>(std::round(body_ + tw - std::round(sc.stretchWidth * k))));
-    setText(text());
-}
-
-void QuibloButton::setText(std::string text) {
-    engine::TextButton::setText(std::move(text));
-    setLabelOffset(-label().textBounds().height / 10);
 }
 
 void QuibloButton::updateTexture(const std::string& color, const std::string& size) {

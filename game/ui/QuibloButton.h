@@ -42,7 +42,6 @@ public:
     double bodyWidth() const { return body_; }
     double requestedWidth() const { return requested_; }
     void updateTexture(const std::string& color, const std::string& size = "");
-    void setText(std::string text);
 
 private:
     // Texture points per base-width unit of the up texture.

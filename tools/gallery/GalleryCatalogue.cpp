@@ -130,6 +130,17 @@ void GalleryCatalogue::addMenus(std::vector<GalleryEntry>& out) {
             .btncallbacks = std::vector<ButtonHandler>{says(r, "gameover: RESTART"), says(r, "gameover: QUIT")},
             .content = "Aww shucks. I'm sure you'll do \n better next time!"};
     }));
+    // The keyboard's focus on the first button.
+    out.push_back({"gameover-focused", [](const Report& r) -> std::unique_ptr<engine::DisplayObject> {
+                       auto m = Menu::make<Menu>(quiblo::MenuArgs{
+                           .h = "GAME OVER",
+                           .ba = std::vector<ButtonSlot>{ButtonSpec{"RESTART", 220}, ButtonSpec{"QUIT", 150}},
+                           .btncallbacks = std::vector<ButtonHandler>{says(r, "gameover: RESTART"),
+                                                                      says(r, "gameover: QUIT")},
+                           .content = "Aww shucks. I'm sure you'll do \n better next time!"});
+                       m->handleKey({"Tab"});
+                       return m;
+                   }});
     out.push_back(continueMenu("continue", true));
     out.push_back(continueMenu("continue-no-video", false));
 }

@@ -1,13 +1,17 @@
-// Bad image files and bad regions: one log line naming the culprit, an absent result, no crash.
+// Bad image files, bad regions and absurd transforms: a log line naming the culprit or nothing drawn, no crash.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/display/Image.h"
+#include "engine/display/Stage.h"
 #include "engine/display/Texture.h"
+#include "engine/render/HeadlessRenderer.h"
 
 using namespace engine;
 
@@ -85,6 +89,33 @@ TEST(Texture, PointSizesFollowThePageScaleAndTrimFrame) {
     EXPECT_FLOAT_EQ(t->height(), 9);
     EXPECT_EQ(t->drawRect(), (Rect{2, 3, 10, 5}));
     EXPECT_EQ(t->uvRect(), (Rect{0, 0, 20.0f / 64, 10.0f / 32}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BadInput, AbsurdTransformsDrawNothingAndNeverCrash) {
+    HeadlessRenderer out(32, 32);
+    Stage stage(32, 32);
+    stage.color = {0, 0, 0, 255};
+    auto tex = Texture::fromPage(TexturePage::fromImage(ImageData(4, 4, {255, 255, 255, 255})));
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float x, scale, rotation;
+    } cases[] = {{nan, 1, 0}, {0, nan, 0}, {0, 1, nan}, {inf, 1, 0}, {0, 1e30f, 0}, {0, 1e30f, 0.3f}, {-1e30f, 1, 0}, {0, 1e-30f, 0}};
+    for (const auto& c : cases) {
+        Image img(tex);
+        img.setSmoothing(true);
+        img.setX(c.x);
+        img.setScale(c.scale);
+        img.setRotation(c.rotation);
+        stage.addChild(img);
+        out.render(stage);
+        stage.removeChild(img);
+    }
+    out.render(stage);
+    EXPECT_EQ(out.readPixels().pixel(16, 16), (Color{0, 0, 0, 255}));
 }
 
 }  // namespace

@@ -158,6 +158,16 @@ TEST_F(TextInputTest, EscapeLeavesTheInputAndNeverQuitsTheApp) {
     EXPECT_TRUE(app->quitRequested()) << "with the input left, Escape is the app's again";
 }
 
+TEST_F(TextInputTest, AndroidsBackKeyLeavesTheInputBeforeItReachesTheGame) {
+    tapInput();
+    key("AC Back");
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(input->focused());
+    EXPECT_TRUE(keys.empty());
+    key("AC Back");
+    EXPECT_EQ(keys, (std::vector<std::string>{"AC Back down", "AC Back up"}));
+}
+
 TEST_F(TextInputTest, EnterSubmitsTheTextAndItsReleaseDoesNotReachTheGame) {
     tapInput();
     type("pip5");

@@ -12,6 +12,17 @@ using testing::ScreenTest;
 
 class MenuTest : public ScreenTest {};
 
+// A panel with late work of its own, the way a shop waits for an answer.
+class LatePanel : public Menu {
+public:
+    LatePanel() : Menu(MenuArgs{.h = "x"}) {}
+    void later(std::function<void()> f) {
+        scope.delayCall(1.0, f).release();
+        scope.tween(*this, 1.0, {.onComplete = f}).moveTo(10, 10).release();
+        scope.addFrameCallback([f](double) { f(); }).release();
+    }
+};
+
 // The generated background is 720 x 96 points at MENUBASESCALE 1: x from -360 to 360.
 TEST_F(MenuTest, TwoSpecsSpreadTheirButtonsAtAThirdAndTwoThirds) {
     Menu& m = show(Menu::make<Menu>(MenuArgs{
@@ -197,6 +208,15 @@ TEST_F(MenuTest, KeyboardPressesTheRowThroughThePanel) {
     EXPECT_TRUE(m.buttons()[1]->focused());
     EXPECT_TRUE(m.handleKey({"Return"}));
     EXPECT_EQ(pressed, (std::vector<std::string>{"b"}));
+}
+
+TEST_F(MenuTest, APanelsLateWorkDiesWithIt) {
+    int calls = 0;
+    auto late = Menu::make<LatePanel>();
+    late->later([&] { ++calls; });
+    late.reset();
+    GameJuggler::get().advanceTime(2.0);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(MenuTest, APanelClosedByItsOwnButtonIsGoneSafely) {

@@ -11,6 +11,7 @@
 #include "engine/assets/AssetManager.h"
 #include "engine/clock/VirtualClock.h"
 #include "engine/display/Stage.h"
+#include "engine/display/ThreeSliceImage.h"
 #include "engine/input/TouchProcessor.h"
 #include "engine/services/Services.h"
 #include "engine/text/FontRegistry.h"
