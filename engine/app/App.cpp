@@ -32,6 +32,11 @@ bool isIndirectTouchDevice(SDL_TouchID device) {
     return type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
 }
 
+// Waits for every save handed to the store: the app may not come back.
+void flushSaves() {
+    if (StoreResult r = services().store().flush(); !r.ok) log("store: " + r.error);
+}
+
 }  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {
@@ -86,6 +91,7 @@ App::~App() {
         rememberWindowSize();
         savePrefs();
     }
+    flushSaves();
     loop_.reset();
     stage_.reset();
     windowBackend_.reset();
@@ -119,6 +125,7 @@ int App::run() {
             if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
         }
     }
+    flushSaves();
     return 0;
 }
 
@@ -234,6 +241,7 @@ void App::handleEvent(const SDL_Event& e) {
     case SDL_APP_WILLENTERBACKGROUND:
         dropHeldInput();
         services().lifecycle().handleAppEvent(AppEvent::WillEnterBackground);
+        flushSaves();
         break;
     case SDL_APP_DIDENTERFOREGROUND:
         services().lifecycle().handleAppEvent(AppEvent::DidEnterForeground);
@@ -306,6 +314,7 @@ void App::handleWindowEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
         dropHeldInput();
         services().lifecycle().handleAppEvent(AppEvent::FocusLost);
+        flushSaves();
         break;
     case SDL_WINDOWEVENT_CLOSE:
         quit_ = true;

@@ -7,13 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <vector>
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -44,7 +37,12 @@ std::string text(const json& v, const char* key) {
 
 DesktopNotifications::DesktopNotifications(KeyValueStore& store, Clock& clock, AskPlayer ask, Presenter present)
     : store_(store), clock_(clock), ask_(std::move(ask)), present_(std::move(present)) {
-    if (!present_) present_ = &DesktopNotifications::presentWithNotifySend;
+    if (!present_) {
+        notifySend_ = std::make_unique<NotifySend>();
+        present_ = [send = notifySend_.get()](const LocalNotification& n) {
+            if (!send->show(n)) log("notification due (no desktop notification service): " + n.title);
+        };
+    }
 }
 
 void DesktopNotifications::initialize() {
@@ -127,6 +125,7 @@ void DesktopNotifications::schedule(const LocalNotification& notification) {
 
 void DesktopNotifications::update() {
     if (!loaded_) load();
+    if (notifySend_) notifySend_->reap();
     int64_t now = clock_.localNow().epochMillis;
     bool changed = false;
     for (auto it = pending_.begin(); it != pending_.end();) {
@@ -142,21 +141,6 @@ void DesktopNotifications::update() {
         changed = true;
     }
     if (changed) save();
-}
-
-void DesktopNotifications::presentWithNotifySend(const LocalNotification& n) {
-    // Arguments go straight to the program: no shell ever sees the texts.
-    std::vector<std::string> args = {"notify-send", "--app-name=Quiblo", n.title, n.body};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "notify-send", nullptr, nullptr, argv.data(), environ) != 0) {
-        log("notification due (no desktop notification service): " + n.title);
-        return;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
 }
 
 }  // namespace engine

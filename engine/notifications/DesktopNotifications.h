@@ -1,14 +1,16 @@
 // Local notifications on the desktop: the permission answer and the pending
 // schedule live in a store record so they survive restarts; a notification
 // that falls due while the game runs is shown through the desktop's
-// notification daemon (notify-send) where one runs.
+// notification daemon (notify-send, never waited for) where one runs.
 #pragma once
 
 #include "engine/notifications/NotificationService.h"
+#include "engine/notifications/NotifySend.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -21,7 +23,7 @@ public:
     // Asks the player whether reminders are welcome and hands the answer
     // (true = allow) to the callback, at once or later.
     using AskPlayer = std::function<void(std::function<void(bool)>)>;
-    // Puts a due notification in front of the player.
+    // Puts a due notification in front of the player; without one, notify-send.
     using Presenter = std::function<void(const LocalNotification&)>;
 
     static inline const std::string RECORD = "notifications";
@@ -50,9 +52,6 @@ public:
     };
     const std::map<int, Pending>& pending() const { return pending_; }
 
-    // The default presenter: notify-send, started without a shell.
-    static void presentWithNotifySend(const LocalNotification& notification);
-
 private:
     void load();
     void save();
@@ -61,6 +60,7 @@ private:
     Clock& clock_;
     AskPlayer ask_;
     Presenter present_;
+    std::unique_ptr<NotifySend> notifySend_;  // the default presenter's programs
     NotificationPermission permission_ = NotificationPermission::NotDetermined;
     std::map<int, Pending> pending_;
     std::map<std::string, NotificationCategory> categories_;

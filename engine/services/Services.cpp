@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/http/CurlHttpClient.h"
 #include "engine/device/EmulatedDevice.h"
+#include "engine/store/DesktopStore.h"
 #include "engine/store/FileStore.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/http/NullHttpClient.h"
@@ -69,7 +70,7 @@ void Services::installDesktopHere(const DesktopOptions& options) {
     clock_ = std::make_unique<SystemClock>();
     random_ = std::make_unique<SeededRandom>(options.randomSeed != 0 ? options.randomSeed : SeededRandom::entropySeed());
     std::string dir = options.dataDirectory.empty() ? FileStore::defaultDirectory() : options.dataDirectory;
-    store_ = std::make_unique<FileStore>(dir);
+    store_ = DesktopStore::openOrExit(dir);  // a second copy on one data directory tells the player and exits
     lifecycle_ = std::make_unique<SdlLifecycle>();
     textEntry_ = std::make_unique<SdlTextEntry>();
     device_.reset();

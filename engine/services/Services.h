@@ -105,7 +105,8 @@ public:
     // emulated 1920 x 1080 Android device, FakeVideoAds, FakeInterstitialAds,
     // FakeRatingPrompt and RecordingShareSheet. No disk, network or sound card.
     static void installNull();
-    // The real services on this desktop, on the current registry.
+    // The real services on this desktop, on the current registry. Another running
+    // copy holding the data directory ends this process (DesktopStore::openOrExit).
     static void installDesktop(const DesktopOptions& options = {});
 
 private:

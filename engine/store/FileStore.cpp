@@ -2,19 +2,64 @@
 #include "engine/store/FileStore.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
-#include "engine/core/Log.h"
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+
+#include "engine/clock/Clock.h"
+#include "engine/clock/SystemClock.h"
 #include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "engine/store/PosixFileSystem.h"
 
 namespace engine {
+namespace {
 
-FileStore::FileStore(std::string directory, std::unique_ptr<FileSystem> fs)
-    : directory_(std::move(directory)), fs_(fs ? std::move(fs) : std::make_unique<PosixFileSystem>()) {
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr const char* kSetAsideMark = ".unreadable-";
+
+std::string quoted(const std::string& record) { return "\"" + record + "\""; }
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string baseName(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+FileStore::FileStore(std::string directory, std::unique_ptr<FileSystem> fs, Clock* clock)
+    : directory_(std::move(directory)), fs_(fs ? std::move(fs) : std::make_unique<PosixFileSystem>()), clock_(clock) {
     while (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
 }
 
 std::string FileStore::pathOf(const std::string& record) const { return directory_ + "/" + record + ".json"; }
+
+FileStore::Usable FileStore::readUsable(const std::string& path, std::optional<nlohmann::json>& data,
+                                        std::string& why) {
+    FileReadResult file = fs_->readFile(path, kMaxRecordBytes);
+    switch (file.status) {
+        case FileReadResult::Status::Absent: return Usable::Absent;
+        case FileReadResult::Status::Failed: why = file.error; return Usable::Failed;
+        case FileReadResult::Status::NotRegular:
+        case FileReadResult::Status::TooLarge: why = file.error; return Usable::Unusable;
+        case FileReadResult::Status::Ok: break;
+    }
+    JsonParseResult parsed = parseJson(file.data, {kMaxRecordBytes, kMaxRecordDepth});
+    if (parsed && !parsed.value->is_object()) parsed = {std::nullopt, "not a JSON object"};
+    if (!parsed) {
+        why = path + " does not parse: " + parsed.error;
+        return Usable::Unusable;
+    }
+    data = std::move(parsed.value);
+    return Usable::Ok;
+}
 
 StoreLoadResult FileStore::read(const std::string& record) {
     StoreLoadResult result;
@@ -24,23 +69,43 @@ StoreLoadResult FileStore::read(const std::string& record) {
     }
     if (directory_.empty()) return result;
     try {
-        std::string error;
-        std::optional<std::string> text = fs_->readFile(pathOf(record), kMaxRecordBytes, error);
-        if (!text) {
-            if (!error.empty()) result.error = "record \"" + record + "\" could not be read: " + error;
-            return result;
+        RecordState& state = states_[record];
+        const std::string path = pathOf(record);
+        const std::string spare = sparePathOf(record);
+        std::string why;
+        Usable main = readUsable(path, result.data, why);
+        state.recordUnusable = main == Usable::Unusable;
+        if (main == Usable::Ok) return result;
+
+        std::optional<nlohmann::json> spareData;
+        std::string spareWhy;
+        Usable second = readUsable(spare, spareData, spareWhy);
+        state.spareUnusable = second == Usable::Unusable;
+        const std::string fromSpare = "; its spare copy " + spare + " was loaded instead";
+        if (main == Usable::Absent) {
+            // Only a save cut short while setting a bad record aside leaves a spare without its record.
+            if (second != Usable::Ok) return result;
+            result.error = "record " + quoted(record) + " is missing from " + path + fromSpare;
+        } else if (main == Usable::Failed) {
+            result.readOnly = true;
+            result.error = "record " + quoted(record) + " could not be read: " + why +
+                           (second == Usable::Ok ? fromSpare : std::string()) +
+                           "; it is not written this run, so what is on the disk stays for the next start";
+        } else if (second == Usable::Ok) {
+            result.error = "record " + quoted(record) + " could not be used: " + why + fromSpare;
+        } else if (second == Usable::Absent) {
+            result.error = "record " + quoted(record) + " could not be used: " + why +
+                           "; it has no spare copy, and is set aside before the first save";
+        } else {
+            result.error = "record " + quoted(record) + " could not be used: " + why + "; nor its spare copy: " +
+                           spareWhy + "; both are set aside before the first save";
         }
-        JsonParseResult parsed = parseJson(*text, {kMaxRecordBytes, kMaxRecordDepth});
-        if (parsed && !parsed.value->is_object()) parsed = {std::nullopt, "not a JSON object"};
-        if (!parsed) {
-            result.error = "record \"" + record + "\" in " + pathOf(record) + " does not parse: " + parsed.error;
-            return result;
-        }
-        result.data = std::move(parsed.value);
+        result.data = std::move(spareData);
     } catch (const std::exception& ex) {
         result.data.reset();
-        result.error = "record \"" + record + "\" could not be loaded: " + ex.what();
+        result.error = "record " + quoted(record) + " could not be loaded: " + ex.what();
     }
+    readOnly_.note(record, result);
     return result;
 }
 
@@ -48,6 +113,7 @@ StoreResult FileStore::save(const std::string& record, const nlohmann::json& dat
     if (!isValidRecordName(record)) return StoreResult::failure("invalid record name");
     if (directory_.empty()) return StoreResult::failure("no data directory");
     if (!data.is_object()) return StoreResult::failure("a record must be a JSON object");
+    if (auto refused = readOnly_.refusal(record)) return *refused;
     try {
         std::string text = dumpJson(data);
         if (text.size() > kMaxRecordBytes) return StoreResult::failure("record is larger than the store accepts");
@@ -58,26 +124,43 @@ StoreResult FileStore::save(const std::string& record, const nlohmann::json& dat
             std::size_t slash = directory_.rfind('/');
             if (slash != std::string::npos) fs_->syncDirectory(slash == 0 ? "/" : directory_.substr(0, slash));
         }
+        RecordState& state = states_[record];
         const std::string path = pathOf(record);
-        const std::string spare = path + ".spare";
-        const std::string previous = path + ".prev";
-        if (std::string e = settleLeftovers(spare, previous); !e.empty()) return StoreResult::failure(e);
+        const std::string spare = sparePathOf(record);
+        if (!state.tidied) {
+            // The directory is this process's alone (DataDirectoryLock), so any
+            // temporary file there was left by a save that never finished.
+            removeStaleTemporaries(record);
+            state.tidied = true;
+        }
 
-        // The old record stays untouched until the rename, which is atomic.
-        if (std::string e = fs_->writeFileSynced(spare, text); !e.empty()) {
-            fs_->removeFile(spare);
+        std::string error;
+        const std::string temporary = temporaryFor(path, text, error);
+        if (temporary.empty()) return StoreResult::failure(error);
+
+        // Anything at the spare's name that is not a plain file would stop every
+        // rotation; a spare that could not be read may still be worth having.
+        if (state.spareUnusable || fs_->kind(spare) == FileKind::Other) {
+            if (fs_->kind(spare) == FileKind::None || !setAside(record, spare, false).empty()) {
+                state.spareUnusable = false;
+            }
+        }
+        const FileKind current = fs_->kind(path);
+        if (current != FileKind::None && (state.recordUnusable || current == FileKind::Other)) {
+            // Replaced, never overwritten: the unreadable record keeps a name of its own.
+            if (setAside(record, path, true).empty()) {
+                fs_->removeFile(temporary);
+                return StoreResult::failure("record " + quoted(record) + " could not be read at start-up and " +
+                                            "could not be set aside, so it is not written over");
+            }
+        } else if (current == FileKind::Regular) {
+            keepAsSpare(path, spare);
+        }
+        if (std::string e = fs_->rename(temporary, path); !e.empty()) {
+            fs_->removeFile(temporary);
             return StoreResult::failure(e);
         }
-        // Keep the old record's file under a second name while it is replaced, so
-        // the rename frees nothing; it then becomes the next save's spare. Where
-        // links are not supported the rename simply frees it.
-        bool kept = fs_->exists(path) && fs_->link(path, previous).empty();
-        if (std::string e = fs_->rename(spare, path); !e.empty()) {
-            if (kept) fs_->removeFile(previous);
-            fs_->removeFile(spare);
-            return StoreResult::failure(e);
-        }
-        if (kept && !fs_->rename(previous, spare).empty()) fs_->removeFile(previous);
+        state.recordUnusable = false;
         // Without this the rename itself may not survive a power cut; report it so the
         // caller saves again, though the new record is already in place.
         if (std::string e = fs_->syncDirectory(directory_); !e.empty()) return StoreResult::failure(e);
@@ -87,25 +170,99 @@ StoreResult FileStore::save(const std::string& record, const nlohmann::json& dat
     }
 }
 
-std::string FileStore::settleLeftovers(const std::string& spare, const std::string& previous) {
-    // A save cut short between its link and its last rename leaves ".prev": either a
-    // second name of the current record (drop it) or the only name of the old file.
-    if (fs_->exists(previous)) {
-        if (fs_->linkCount(previous) == 1 && !fs_->exists(spare)) fs_->rename(previous, spare);
-        else fs_->removeFile(previous);
+std::string FileStore::temporaryFor(const std::string& path, const std::string& text, std::string& error) {
+    // Creation is exclusive, so a clash with a leftover is retried, never shared.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string name = uniqueName(path);
+        bool existed = false;
+        error = fs_->createFileSynced(name, text, existed);
+        if (error.empty()) return name;
+        if (!existed) return {};
     }
-    // The spare is overwritten in place, so it must never be another name of a file
-    // that matters, whatever state an interrupted save or a person left behind.
-    if (fs_->linkCount(spare) > 1) return fs_->removeFile(spare);
     return {};
+}
+
+std::string FileStore::uniqueName(const std::string& path) {
+    // The process id and a counter shared by every store in the process.
+    static std::atomic<unsigned> counter{0};
+    return path + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+void FileStore::keepAsSpare(const std::string& path, const std::string& spare) {
+    // A second name for the current record, renamed over the spare: the spare is
+    // replaced whole or not at all, and the record itself is never touched.
+    std::string second = uniqueName(path);
+    if (!fs_->link(path, second).empty()) {
+        // No hard links here: a copy does the same, at the cost of a second write.
+        FileReadResult current = fs_->readFile(path, kMaxRecordBytes);
+        if (current.status != FileReadResult::Status::Ok) return;
+        std::string error;
+        second = temporaryFor(path, current.data, error);
+        if (second.empty()) return;
+    }
+    if (!fs_->rename(second, spare).empty()) {
+        fs_->removeFile(second);
+        return;
+    }
+    // Renaming one name of a file onto another name of the same file leaves both.
+    if (fs_->kind(second) != FileKind::None) fs_->removeFile(second);
+}
+
+std::string FileStore::setAside(const std::string& record, const std::string& path, bool keepName) {
+    const std::string prefix = record + ".json";
+    // Make room: the oldest set-aside files of this record go first.
+    std::vector<std::string> kept;
+    for (std::string& name : fs_->list(directory_)) {
+        if (startsWith(name, prefix) && name.find(kSetAsideMark) != std::string::npos) kept.push_back(std::move(name));
+    }
+    auto when = [](const std::string& name) { return name.substr(name.find(kSetAsideMark)); };
+    std::sort(kept.begin(), kept.end(), [&](const std::string& a, const std::string& b) { return when(a) < when(b); });
+    for (std::size_t i = 0; i + kMaxSetAside <= kept.size(); ++i) fs_->removeFile(directory_ + "/" + kept[i]);
+
+    std::string aside = path + kSetAsideMark + stamp();
+    for (int n = 2; fs_->kind(aside) != FileKind::None && n < 100; ++n) {
+        aside = path + kSetAsideMark + stamp() + "-" + std::to_string(n);
+    }
+    // Keeping the name (a second name, then the new record renamed over it) leaves
+    // no instant without a record; a directory has no second names, so it moves.
+    bool moved = keepName && fs_->link(path, aside).empty();
+    if (!moved) {
+        if (std::string e = fs_->rename(path, aside); !e.empty()) {
+            log("store: " + path + " could not be read and cannot be set aside: " + e);
+            return {};
+        }
+    }
+    log("store: " + quoted(record) + ": " + baseName(path) + " could not be read; set aside as " + aside +
+        " before saving");
+    return aside;
+}
+
+void FileStore::removeStaleTemporaries(const std::string& record) {
+    const std::string temporary = record + ".json" + kTemporaryMark;
+    for (const std::string& name : fs_->list(directory_)) {
+        if (startsWith(name, temporary)) fs_->removeFile(directory_ + "/" + name);
+    }
+    // An older build kept the replaced record under this name for an instant.
+    fs_->removeFile(pathOf(record) + ".prev");
+}
+
+std::string FileStore::stamp() {
+    LocalDateTime t = clock_ ? clock_->localNow()
+                             : SystemClock::toLocal(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                        std::chrono::system_clock::now().time_since_epoch())
+                                                        .count());
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return text;
 }
 
 StoreResult FileStore::remove(const std::string& record) {
     if (!isValidRecordName(record)) return StoreResult::failure("invalid record name");
     if (directory_.empty()) return StoreResult::success();
+    if (auto refused = readOnly_.refusal(record)) return *refused;
     if (std::string e = fs_->removeFile(pathOf(record)); !e.empty()) return StoreResult::failure(e);
-    fs_->removeFile(pathOf(record) + ".spare");
-    fs_->removeFile(pathOf(record) + ".prev");
+    fs_->removeFile(sparePathOf(record));
     // Best effort: a removal lost to a power cut only brings back an old record.
     fs_->syncDirectory(directory_);
     return StoreResult::success();

@@ -7,7 +7,7 @@ namespace engine {
 
 std::optional<nlohmann::json> KeyValueStore::load(const std::string& record) {
     StoreLoadResult result = read(record);
-    if (result.failed()) log("store: " + result.error + "; treated as absent");
+    if (result.failed()) log("store: " + result.error + (result.data ? "" : "; treated as absent"));
     return std::move(result.data);
 }
 

@@ -18,21 +18,27 @@ class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
 
-    // The stored record; for one that exists but cannot be read or does not
-    // parse (or is not a dictionary), no data and the reason. Logs nothing, so
-    // the caller can write its own line. Never throws.
+    // The stored record; for one that exists but cannot be used, the reason
+    // (and the data of a spare copy where the store keeps one). Logs nothing,
+    // so the caller can write its own line. Never throws.
     virtual StoreLoadResult read(const std::string& record) = 0;
 
     // The stored record, or nullopt if it is absent or unusable (the latter
     // with one log line naming the record). Never throws.
     virtual std::optional<nlohmann::json> load(const std::string& record);
 
-    // Writes the whole record durably. On failure the previous stored
-    // version stays intact and loadable. Never throws.
+    // Writes the whole record. On failure the previous stored version stays
+    // intact and loadable. A store may write behind: then success means the
+    // record was handed over, a later read sees it, and flush() tells whether
+    // it reached the disk. Never throws.
     virtual StoreResult save(const std::string& record, const nlohmann::json& data) = 0;
 
     // Deletes a record; removing an absent one succeeds.
     virtual StoreResult remove(const std::string& record) = 0;
+
+    // Waits until everything saved so far is on the disk; a failure the caller
+    // has not been told of yet comes back here. For the app going away.
+    virtual StoreResult flush() { return StoreResult::success(); }
 
     static bool isValidRecordName(const std::string& record);
 

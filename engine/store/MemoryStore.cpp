@@ -12,6 +12,8 @@ StoreLoadResult MemoryStore::read(const std::string& record) {
     if (it == records_.end()) return result;
     if (!loadFailure_.empty()) {
         result.error = "record \"" + record + "\" could not be read: " + loadFailure_;
+        result.readOnly = true;
+        readOnly_.note(record, result);
         return result;
     }
     JsonParseResult parsed = parseJson(it->second, {kMaxRecordBytes, kMaxRecordDepth});
@@ -28,6 +30,7 @@ StoreResult MemoryStore::save(const std::string& record, const nlohmann::json& d
     ++saves_;
     if (!isValidRecordName(record)) return StoreResult::failure("invalid record name");
     if (!data.is_object()) return StoreResult::failure("a record must be a JSON object");
+    if (auto refused = readOnly_.refusal(record)) return *refused;
     if (!saveFailure_.empty()) return StoreResult::failure(saveFailure_);
     records_[record] = dumpJson(data);
     return StoreResult::success();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/ReadOnlyRecords.h"
 
 namespace engine {
 
@@ -23,8 +24,9 @@ public:
 
     // While set, every save fails with this message and changes nothing.
     void failSaves(std::string message = "injected save failure") { saveFailure_ = std::move(message); }
-    // While set, every read of an existing record fails with this message, as an
-    // unreadable file would.
+    // While set, every read of an existing record fails with this message, as a
+    // file with an I/O error would: the record is then read-only for the store's
+    // life, as the file store treats it.
     void failLoads(std::string message = "injected load failure") { loadFailure_ = std::move(message); }
     void stopFailing() {
         saveFailure_.clear();
@@ -38,6 +40,7 @@ private:
     std::map<std::string, std::string> records_;
     std::string saveFailure_;
     std::string loadFailure_;
+    ReadOnlyRecords readOnly_;
     int saves_ = 0;
     int loads_ = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,16 +15,26 @@ std::string failure(const std::string& what, const std::string& path, int err) {
     return what + " " + path + ": " + std::strerror(err);
 }
 
+const char* kindName(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    return "not a regular file";
+}
+
 }  // namespace
 
 int PosixFileSystem::openFile(const char* path, int flags, unsigned mode) {
     return ::open(path, flags, static_cast<mode_t>(mode));
 }
+long PosixFileSystem::readSome(int fd, char* buffer, std::size_t size) { return ::read(fd, buffer, size); }
 long PosixFileSystem::writeSome(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
 int PosixFileSystem::fsyncFile(int fd) {
 #if defined(__linux__)
-    // The data and the size are what a reader needs; skipping the time stamps spares
-    // a journal commit when the file is overwritten in place.
+    // The data and the size are what a reader needs; skipping the time stamps
+    // spares a journal commit.
     return ::fdatasync(fd);
 #else
     return ::fsync(fd);
@@ -56,63 +67,93 @@ std::string PosixFileSystem::makeDirectories(const std::string& path, bool& crea
     return {};
 }
 
-std::optional<std::string> PosixFileSystem::readFile(const std::string& path, std::size_t maxBytes, std::string& error) {
-    error.clear();
-    int fd = openFile(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+FileReadResult PosixFileSystem::readFile(const std::string& path, std::size_t maxBytes) {
+    FileReadResult result;
+    // Non-blocking, so a FIFO at the name answers at once instead of waiting for
+    // a writer; no following a link planted at the name.
+    int fd = openFile(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) {
         int err = errno;
-        if (err != ENOENT) error = failure("cannot open", path, err);
-        return std::nullopt;
+        if (err == ENOENT) {
+            result.status = FileReadResult::Status::Absent;
+        } else if (err == ELOOP || err == EMLINK || err == ENXIO || err == EISDIR) {
+            result.status = FileReadResult::Status::NotRegular;
+            result.error = path + " is not a regular file (" + std::strerror(err) + ")";
+        } else {
+            result.status = FileReadResult::Status::Failed;
+            result.error = failure("cannot open", path, err);
+        }
+        return result;
     }
-    std::string data;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        result.status = FileReadResult::Status::Failed;
+        result.error = failure("cannot examine", path, errno);
+        ::close(fd);
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.status = FileReadResult::Status::NotRegular;
+        result.error = path + " is " + kindName(st.st_mode) + ", not a regular file";
+        ::close(fd);
+        return result;
+    }
+    auto tooLarge = [&] {
+        result.status = FileReadResult::Status::TooLarge;
+        result.error = "file " + path + " is larger than " + std::to_string(maxBytes) + " bytes";
+        result.data.clear();
+        ::close(fd);
+        return result;
+    };
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
+    result.data.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[16384];
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        long n = readSome(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            error = failure("cannot read", path, errno);
+            result.status = FileReadResult::Status::Failed;
+            result.error = failure("cannot read", path, errno);
+            result.data.clear();
             ::close(fd);
-            return std::nullopt;
+            return result;
         }
         if (n == 0) break;
-        if (data.size() + static_cast<std::size_t>(n) > maxBytes) {
-            error = "file " + path + " is larger than " + std::to_string(maxBytes) + " bytes";
-            ::close(fd);
-            return std::nullopt;
-        }
-        data.append(buffer, static_cast<std::size_t>(n));
+        if (result.data.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge();
+        result.data.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return data;
+    result.status = FileReadResult::Status::Ok;
+    return result;
 }
 
-std::string PosixFileSystem::writeFileSynced(const std::string& path, const std::string& data) {
-    // No O_TRUNC: freeing and reallocating the blocks costs more than the write.
-    // No following a link planted in the data directory: the write stays in it.
-    int fd = openFile(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return failure("cannot create", path, errno);
+std::string PosixFileSystem::createFileSynced(const std::string& path, const std::string& data, bool& existed) {
+    existed = false;
+    // O_EXCL: the file is this writer's alone; O_NOFOLLOW: a link planted at the
+    // name is never written through.
+    int fd = openFile(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        existed = errno == EEXIST;
+        return failure("cannot create", path, errno);
+    }
+    auto fail = [&](const char* what, int err) {
+        ::close(fd);
+        ::unlink(path.c_str());  // ours alone, made just now
+        return failure(what, path, err);
+    };
     std::size_t done = 0;
     while (done < data.size()) {
         long n = writeSome(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int err = n < 0 ? errno : EIO;
-            ::close(fd);
-            return failure("cannot write", path, err);
-        }
+        if (n <= 0) return fail("cannot write", n < 0 ? errno : EIO);
         done += static_cast<std::size_t>(n);
     }
-    if (::ftruncate(fd, static_cast<off_t>(data.size())) != 0) {
+    if (fsyncFile(fd) != 0) return fail("cannot flush", errno);
+    if (::close(fd) != 0) {
         int err = errno;
-        ::close(fd);
-        return failure("cannot set the size of", path, err);
+        ::unlink(path.c_str());
+        return failure("cannot close", path, err);
     }
-    if (fsyncFile(fd) != 0) {
-        int err = errno;
-        ::close(fd);
-        return failure("cannot flush", path, err);
-    }
-    if (::close(fd) != 0) return failure("cannot close", path, errno);
     return {};
 }
 
@@ -126,15 +167,10 @@ std::string PosixFileSystem::link(const std::string& from, const std::string& to
     return {};
 }
 
-bool PosixFileSystem::exists(const std::string& path) {
+FileKind PosixFileSystem::kind(const std::string& path) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-int PosixFileSystem::linkCount(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return 0;
-    return static_cast<int>(st.st_nlink);
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? FileKind::None : FileKind::Other;
+    return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
 }
 
 std::string PosixFileSystem::syncDirectory(const std::string& path) {
@@ -150,6 +186,18 @@ std::string PosixFileSystem::syncDirectory(const std::string& path) {
 std::string PosixFileSystem::removeFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) return failure("cannot remove", path, errno);
     return {};
+}
+
+std::vector<std::string> PosixFileSystem::list(const std::string& directory) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return names;
+    while (struct dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    ::closedir(dir);
+    return names;
 }
 
 }  // namespace engine

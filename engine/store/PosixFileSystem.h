@@ -5,23 +5,25 @@
 
 namespace engine {
 
-// Writes are split into the steps a test can fault individually: each
-// virtual step is one system call, so a subclass can fail any of them.
+// Each virtual step below is one system call, so a test subclass can fail
+// any of them on its own.
 class PosixFileSystem : public FileSystem {
 public:
     std::string makeDirectories(const std::string& path, bool& created) override;
-    std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes, std::string& error) override;
-    std::string writeFileSynced(const std::string& path, const std::string& data) override;
+    FileReadResult readFile(const std::string& path, std::size_t maxBytes) override;
+    std::string createFileSynced(const std::string& path, const std::string& data, bool& existed) override;
     std::string rename(const std::string& from, const std::string& to) override;
     std::string link(const std::string& from, const std::string& to) override;
-    bool exists(const std::string& path) override;
-    int linkCount(const std::string& path) override;
+    FileKind kind(const std::string& path) override;
     std::string syncDirectory(const std::string& path) override;
     std::string removeFile(const std::string& path) override;
+    std::vector<std::string> list(const std::string& directory) override;
 
 protected:
     // open(2); answers the descriptor or -1 with errno set.
     virtual int openFile(const char* path, int flags, unsigned mode);
+    // One read(2) call's worth; answers bytes read or -1 with errno set.
+    virtual long readSome(int fd, char* buffer, std::size_t size);
     // One write(2) call's worth; answers bytes written or -1 with errno set.
     virtual long writeSome(int fd, const char* data, std::size_t size);
     virtual int fsyncFile(int fd);

@@ -9,6 +9,9 @@ namespace engine {
 struct StoreResult {
     bool ok = true;
     std::string error;
+    // The same refusal the caller was already given for this record this run
+    // (a read-only record): worth no second log line.
+    bool repeated = false;
 
     static StoreResult success() { return {}; }
     static StoreResult failure(std::string message) { return {false, std::move(message)}; }

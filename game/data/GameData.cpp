@@ -92,7 +92,8 @@ void GameData::loadRecord() {
 
 void GameData::flushRecord() {
     engine::StoreResult result = engine::services().store().save(RECORD, record_);
-    if (!result.ok) engine::log("local storage save failed: " + result.error);
+    // A record the store will not write this run is said once, not at every save.
+    if (!result.ok && !result.repeated) engine::log("local storage save failed: " + result.error);
 }
 
 void GameData::loadPowerUpData() {
@@ -211,8 +212,26 @@ json GameData::savedLevels() const {
     return list;
 }
 
+const std::string& GameData::savedLevelsText() {
+    bool same = savedLevelsBuilt_ && savedLevelsKey_.size() == Levels.size();
+    for (std::size_t i = 0; same && i < Levels.size(); ++i) {
+        const SavedLevelKey& k = savedLevelsKey_[i];
+        same = k.index == Levels[i].LevelIndex && k.completed == Levels[i].Completed && k.name == Levels[i].LevelName;
+    }
+    if (!same) {
+        savedLevelsText_ = engine::dumpJson(savedLevels());
+        savedLevelsKey_.clear();
+        for (const Level& level : Levels) savedLevelsKey_.push_back({level.LevelIndex, level.LevelName, level.Completed});
+        savedLevelsBuilt_ = true;
+    }
+    return savedLevelsText_;
+}
+
 json GameData::playerObject() const {
-    return {
+    // Keys this build does not know (a newer build's) stay as they were stored.
+    auto stored = record_.find("player");
+    json player = (stored != record_.end() && stored->is_object()) ? *stored : json::object();
+    json known = {
         {"bank", Bank},
         {"lastgroup", CurrentGroupIndex},
         {"rank", PlayerRank},
@@ -233,10 +252,16 @@ json GameData::playerObject() const {
         // Keeps the way home from a replayed tutorial across a restart.
         {"tutorialsavedgroup", TutorialSavedGroupIndex},
     };
+    for (auto& [key, value] : known.items()) player[key] = std::move(value);
+    return player;
 }
 
 void GameData::savePlayerData(bool firstRun) {
-    record_["leveldata"] = engine::dumpJson(savedLevels());
+    const std::string& levels = savedLevelsText();
+    auto stored = record_.find("leveldata");
+    if (stored == record_.end() || !stored->is_string() || stored->get_ref<const std::string&>() != levels) {
+        record_["leveldata"] = levels;
+    }
     record_["player"] = playerObject();
     if (firstRun) record_["firstRun"] = true;
     flushRecord();
@@ -249,10 +274,11 @@ UserAttributes GameData::getUserAttributes() {
     const std::optional<json>& user = read.data;
     int group = 0;
     if (user && user->is_object()) {
+        // A whole number written as a real (53.0) is still the group 53.
         auto it = user->find("userGroup");
-        if (it != user->end() && it->is_number_integer()) {
-            int64_t g = it->get<int64_t>();
-            if (g > 0 && g < 100) group = static_cast<int>(g);
+        if (it != user->end() && it->is_number()) {
+            double g = it->get<double>();
+            if (g > 0 && g < 100 && g == std::floor(g)) group = static_cast<int>(g);
         }
     }
     if (group == 0) {
@@ -261,7 +287,7 @@ UserAttributes GameData::getUserAttributes() {
         json rec = (user && user->is_object()) ? *user : json::object();
         rec["userGroup"] = group;
         engine::StoreResult result = store.save(USER_RECORD, rec);
-        if (!result.ok) engine::log("local storage save failed: " + result.error);
+        if (!result.ok && !result.repeated) engine::log("local storage save failed: " + result.error);
     }
     return {group};
 }

@@ -146,12 +146,24 @@ private:
     const PaidPowerUp* firstPowerUp(const std::string& type) const;
     nlohmann::json playerObject() const;
     nlohmann::json savedLevels() const;
+    // The saved-level text, rebuilt only when the list or a level's flag changed:
+    // a save at every group change must stay cheap for the frame.
+    const std::string& savedLevelsText();
 
     // The "td_quiblo" dictionary as last loaded or written; saves set keys in
     // it and write it whole.
     nlohmann::json record_ = nlohmann::json::object();
     bool storedPlayer_ = false;     // the record held a player object at start-up
     bool storedPowerUps_ = false;   // ... or an inventory
+    struct SavedLevelKey {
+        int index;
+        std::string name;
+        bool completed;
+        bool operator==(const SavedLevelKey&) const = default;
+    };
+    std::string savedLevelsText_;
+    std::vector<SavedLevelKey> savedLevelsKey_;  // what the text was made of
+    bool savedLevelsBuilt_ = false;
 };
 
 }  // namespace quiblo

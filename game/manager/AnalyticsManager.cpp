@@ -160,7 +160,7 @@ void AnalyticsManager::trackEvent(int aid, int dataInt, std::optional<std::strin
     const std::string name = eventName(aid);
     const std::string var = dataVar.value_or("");
     engine::CustomMap custom = {
-        {"&cm1", std::to_string(aid)},        {"td-gameid", settings::TD_GAMEID},
+        {"&cm1", std::to_string(aid)},        {"td-gameid", std::to_string(Constants::TD_GAMEID)},
         {"td-gamename", Constants::TD_GAMENAME}, {"action", name},
         {"aid", std::to_string(aid)},         {"data-int", std::to_string(dataInt)},
         {"data-var", var},
@@ -244,7 +244,7 @@ void AnalyticsManager::trackScreen(const std::string& name, const std::string& v
     if (ga) ga->designEvent("screen:" + name, bank());
     if (!state().initialised) return;
     if (engine::WebAnalyticsClient* web = webClient()) {
-        web->screenView(name, {{"td-gameid", settings::TD_GAMEID},
+        web->screenView(name, {{"td-gameid", std::to_string(Constants::TD_GAMEID)},
                                {"td-gamename", Constants::TD_GAMENAME},
                                {"action", "screen"},
                                {"data", value}});

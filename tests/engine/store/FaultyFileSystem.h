@@ -10,7 +10,19 @@
 
 namespace engine::testing {
 
-enum class FaultStep { None, OpenForWrite, Write, WriteHalfway, Fsync, Rename, Link, DirectoryFsync, OpenForRead };
+enum class FaultStep {
+    None,
+    OpenForWrite,
+    Write,
+    WriteHalfway,
+    Fsync,
+    RenameOverRecord,  // the rename that puts the new record in place
+    RenameOverSpare,   // the rename that keeps the old record as the spare
+    Link,
+    DirectoryFsync,
+    OpenForRead,
+    Read,
+};
 
 class FaultyFileSystem : public PosixFileSystem {
 public:
@@ -25,6 +37,9 @@ protected:
         if (forWrite && fault(FaultStep::OpenForWrite)) return -1;
         if (!forWrite && !isDirectory && fault(FaultStep::OpenForRead)) return -1;
         return PosixFileSystem::openFile(path, flags, mode);
+    }
+    long readSome(int fd, char* buffer, std::size_t size) override {
+        return fault(FaultStep::Read) ? -1 : PosixFileSystem::readSome(fd, buffer, size);
     }
     long writeSome(int fd, const char* data, std::size_t size) override {
         if (step_ == FaultStep::WriteHalfway && armed()) {
@@ -42,7 +57,13 @@ protected:
     }
     int fsyncFile(int fd) override { return fault(FaultStep::Fsync) ? -1 : PosixFileSystem::fsyncFile(fd); }
     int renameFile(const char* from, const char* to) override {
-        return fault(FaultStep::Rename) ? -1 : PosixFileSystem::renameFile(from, to);
+        std::string target = to;
+        bool overSpare = target.size() > 6 && target.compare(target.size() - 6, 6, ".spare") == 0;
+        bool overRecord = target.size() > 5 && target.compare(target.size() - 5, 5, ".json") == 0;
+        if ((overSpare && fault(FaultStep::RenameOverSpare)) || (overRecord && fault(FaultStep::RenameOverRecord))) {
+            return -1;
+        }
+        return PosixFileSystem::renameFile(from, to);
     }
     int linkFile(const char* from, const char* to) override {
         return fault(FaultStep::Link) ? -1 : PosixFileSystem::linkFile(from, to);

@@ -208,5 +208,80 @@ TEST_F(GameDataStore, UserGroupIsDrawnOnceAndAStoredZeroIsRedrawn) {
     EXPECT_EQ((*store->load(GameData::USER_RECORD))["userGroup"], 7);
 }
 
+
+TEST_F(GameDataStore, AWholeNumberStoredAsARealIsTheSameUserGroup) {
+    GameData& d = launch();
+    random->push({0.42});
+    struct Case {
+        const char* raw;
+        int group;
+    };
+    for (const Case& c : {Case{R"({"userGroup":53.0})", 53}, Case{R"({"userGroup":53})", 53},
+                          Case{R"({"userGroup":5.3e1})", 53}, Case{R"({"userGroup":53.5})", 42}}) {
+        SCOPED_TRACE(c.raw);
+        store->setRawText(GameData::USER_RECORD, c.raw);
+        EXPECT_EQ(d.getUserAttributes().userGroup, c.group);
+    }
+    EXPECT_EQ(random->consumed(), 1u) << "only the fractional group was drawn anew";
+}
+
+TEST_F(GameDataStore, ASaveKeepsWhatThisBuildDoesNotKnow) {
+    store->setRawText(GameData::RECORD,
+                      R"({"firstRun":true,"cloudsync":{"token":"abc"},"player":{"bank":70,"season":4}})");
+    GameData& d = launch();
+    d.updateBank(5);
+    d.savePlayerData();
+    json record = stored();
+    EXPECT_EQ(record["cloudsync"], json({{"token", "abc"}}));
+    EXPECT_EQ(record["player"]["season"], 4);
+    EXPECT_EQ(record["player"]["bank"], 75);
+}
+
+TEST_F(GameDataStore, ARecordThatCouldNotBeReadIsNeverSavedOverAndSaysSoOnce) {
+    store->setRawText(GameData::RECORD,
+                      R"({"firstRun":true,"player":{"bank":4321,"lastgroup":6,"lastgrouptimed":6,"gamemode":"TIMED"},)"
+                      R"("achievedata":"[{\"id\":\"unlock-blue\"}]"})");
+    const std::string before = *store->rawText(GameData::RECORD);
+    store->failLoads("Input/output error");
+    engine::LogCapture log;
+    GameData& d = launch();
+    d.updateBank(10);
+    d.setGroupIndex(2);
+    d.recordLeftHandEnabled(true);
+    EXPECT_TRUE(log.contains("local storage load failed: "));
+    EXPECT_NE(log.text().find("Input/output error"), std::string::npos) << log.text();
+    const std::string saveLine = "local storage save failed: ";
+    std::size_t first = log.text().find(saveLine);
+    ASSERT_NE(first, std::string::npos) << log.text();
+    EXPECT_EQ(log.text().find(saveLine, first + 1), std::string::npos) << "one line for every refused save: "
+                                                                       << log.text();
+    store->stopFailing();
+    EXPECT_EQ(*store->rawText(GameData::RECORD), before);
+}
+
+TEST_F(GameDataStore, SavedLevelsFollowEveryChangeOfTheList) {
+    GameData& d = launch();
+    auto completed = [&] {
+        std::vector<std::pair<std::string, bool>> out;
+        for (const json& l : json::parse(stored()["leveldata"].get<std::string>())) {
+            out.emplace_back(l["LevelName"].get<std::string>(), l["Completed"].get<bool>());
+        }
+        return out;
+    };
+    d.Levels.resize(2);
+    d.Levels[0].LevelName = "1-0";
+    d.Levels[1].LevelName = "1-1";
+    d.Levels[1].LevelIndex = 1;
+    d.savePlayerData();
+    EXPECT_EQ(completed(), (std::vector<std::pair<std::string, bool>>{{"1-0", false}, {"1-1", false}}));
+    d.Levels[1].Completed = true;
+    d.setGroupIndex(101);
+    EXPECT_EQ(completed(), (std::vector<std::pair<std::string, bool>>{{"1-0", false}, {"1-1", true}}));
+    d.Levels[0].LevelName = "2-0";
+    d.Levels.pop_back();
+    d.savePlayerData();
+    EXPECT_EQ(completed(), (std::vector<std::pair<std::string, bool>>{{"2-0", false}}));
+}
+
 }  // namespace
 }  // namespace quiblo::testing
