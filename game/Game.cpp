@@ -145,6 +145,7 @@ void Game::initGame() {
     nots_.addChild(*not_);
 
     std::weak_ptr<const void> life = lifetimeToken();
+    GameServices::attachAdDisplay(app_.stage());
     GameServices::initAds([this, life] {
         if (!life.expired()) showAlert("reward-failed");
     });
@@ -157,6 +158,7 @@ void Game::initGame() {
         pause();
     });
     lifecycleListeners_[1] = lifecycle.addActivationListener([this] { resume(); });
+    GameServices::countRatingEvent();
     if (readyListener_) readyListener_();
 
     updatePowerUps(true);

@@ -4,6 +4,12 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class Container;
+struct RatingPromptSetup;
+struct ShareRecord;
+}  // namespace engine
+
 namespace quiblo {
 
 // One door from the controller and its router to the ad service, the rating
@@ -16,6 +22,9 @@ public:
 
     using Watched = std::function<void(bool watched)>;
 
+    // Gives ads drawn by the game itself (the desktop's house ads) the app's
+    // top-most layer; they run on the game's clock.
+    static void attachAdDisplay(engine::Container& topLayer);
     // Starts the ad service with the platform's app id and rewarded zone.
     static void initAds(std::function<void()> rewardFailed);
     static void enableReward(const std::string& rewardId);
@@ -27,6 +36,12 @@ public:
     static void showInterstitial(Watched done);
     static bool isAdShowing();
 
+    // Sets the rating kit up once per run with the game's texts and prompt
+    // conditions (the other rating calls do it when it has not been done);
+    // logs a line when the platform has no rating kit.
+    static void startRatingKit();
+    // One significant event for the kit (the game has become ready).
+    static void countRatingEvent();
     static bool isRatingSupported();
     static bool ratingConditionsMet();
     static void openRatingPage();
@@ -35,6 +50,9 @@ public:
 
     // The share sheet with the game's share record.
     static void share();
+
+    static engine::RatingPromptSetup ratingSetup();
+    static engine::ShareRecord shareRecord();
 };
 
 }  // namespace quiblo

@@ -24,6 +24,7 @@ public:
 
     bool isSupported() const override { return true; }
     void configure(const RatingPromptSetup& setup) override;
+    bool isConfigured() const override { return configured_; }
     void logEvent() override;
     bool conditionsMet() const override;
     bool openRatingPage() override;

@@ -21,6 +21,7 @@ public:
 
     bool isSupported() const override { return supported; }
     void configure(const RatingPromptSetup& setup) override { setups.push_back(setup); }
+    bool isConfigured() const override { return !setups.empty(); }
     void logEvent() override { ++events; }
     bool conditionsMet() const override { return conditions; }
     bool openRatingPage() override {

@@ -35,6 +35,7 @@ public:
     virtual bool isSupported() const = 0;
     // Once at start-up; also counts this launch as one use.
     virtual void configure(const RatingPromptSetup& setup) = 0;
+    virtual bool isConfigured() const = 0;
     // One significant event.
     virtual void logEvent() = 0;
     virtual bool conditionsMet() const = 0;
