@@ -21,6 +21,7 @@
 #include "game/data/GameData.h"
 #include "game/data/LevelTable.h"
 #include "game/objects/TilePool.h"
+#include "bench/HeavyBoardWorld.h"
 
 namespace {
 
@@ -29,24 +30,12 @@ using namespace quiblo;
 // Group 7 (all ten layers, sizes 5 to 8) is the heaviest stack the game
 // builds. From the level table when it is there; otherwise the same sizes
 // without holes, which is heavier still.
-constexpr int kGroup = 7;
+constexpr int kGroup = bench::kHeavyGroup;
 
-struct World {
-    GameRuntime runtime;  // the benchmarks' own, current for the whole program
-    GameRuntime::Scope current{runtime};
-    std::unique_ptr<engine::AssetManager> assets;
+struct World : bench::HeavyBoardWorld {
     std::vector<Level> synthetic;
-    bool fromTable = false;
 
     World() {
-        assets = loadGameAssets({"mobile-assets/1x"});
-        Common::LevelType = Common::LEVELTYPE_GREEN;
-        TilePool::init(100, 25);
-        const std::filesystem::path table =
-            std::filesystem::path(QUIBLO_RUNTIME_DIR) / "mobile-assets" / LevelTable::FILE_NAME;
-        std::error_code ec;
-        fromTable = std::filesystem::exists(table, ec) && Common::init(table.string()) &&
-                    Common::Data->getTimedGroup(kGroup).size() == 10;
         if (!fromTable) {
             for (int size : {5, 5, 5, 6, 6, 7, 7, 8, 8, 8}) {
                 LevelRecord r;

@@ -199,13 +199,13 @@ void BM_ReflattenedFrameCounting(benchmark::State& state) {
     const int64_t quadsBefore = backend.drawingQuads();
     long long frames = 0;
     for (auto _ : state) {
-        scene.board.bottomContainer()->flatten();
+        scene.board.redrawLayerPictures();
         backend.render(stage);
         ++frames;
     }
     reportAllocations(state, before, frames);
     state.counters["drawing_quads"] = static_cast<double>(backend.drawingQuads() - quadsBefore) / static_cast<double>(frames);
-    state.counters["bottom_tiles"] = scene.board.bottomContainer()->numChildren();
+    state.counters["bottom_tiles"] = scene.board.lowerLayerTiles();
 }
 BENCHMARK(BM_ReflattenedFrameCounting)->Unit(benchmark::kMicrosecond);
 
@@ -245,7 +245,7 @@ void gpuFrames(benchmark::State& state, bool reflatten, bool readBack = false) {
     const long long before = gAllocations.load();
     long long frames = 0;
     for (auto _ : state) {
-        if (reflatten) scene.board.bottomContainer()->flatten();
+        if (reflatten) scene.board.redrawLayerPictures();
         window.backend->render(stage);
         ++frames;
     }

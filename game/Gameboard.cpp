@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/input/TouchEvent.h"
 #include "engine/services/Services.h"
 #include "game/Common.h"
@@ -23,6 +26,9 @@ constexpr double kShrink = 0.9;
 constexpr double kStep = 0.4;
 constexpr double kFlyInSeconds = 0.5;
 constexpr int kMaxLayersExamined = 100;
+// Stage points of tile faces drawn into layer pictures per frame, beyond the
+// first picture: about 20 ms of SDL's software renderer at 1280 x 720.
+constexpr double kPictureBudget = 1.5e6;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
@@ -37,6 +43,8 @@ int sortKey(const TileObject& t) {
 Gameboard::Gameboard() = default;
 
 Gameboard::~Gameboard() {
+    events_.discard();
+    stopDrawingLater();
     // Layers return their tiles to the pool; the containers only point at them.
     selected_ = nullptr;
     highlighted_.clear();
@@ -45,6 +53,7 @@ Gameboard::~Gameboard() {
 }
 
 void Gameboard::init() {
+    if (initialised()) return;
     index_.clear();
     highlighted_.clear();
     selected_ = nullptr;
@@ -59,12 +68,57 @@ void Gameboard::init() {
     enableTouch();
 }
 
-void Gameboard::setCallback(const std::string& name, Callback fn) { callbacks_[name] = std::move(fn); }
-
-void Gameboard::raise(const std::string& name, const CallbackArg& arg) {
-    auto it = callbacks_.find(name);
-    if (it != callbacks_.end() && it->second) it->second(arg);
+std::optional<BoardEvent> Gameboard::eventNamed(const std::string& name) {
+    static const std::pair<const char*, BoardEvent> kNames[] = {
+        {"score", BoardEvent::Score},           {"layerremoved", BoardEvent::LayerRemoved},
+        {"groupremoved", BoardEvent::GroupRemoved}, {"layerstuck", BoardEvent::LayerStuck},
+        {"touch", BoardEvent::Touch},           {"badtouch", BoardEvent::BadTouch},
+    };
+    for (const auto& [n, e] : kNames) {
+        if (name == n) return e;
+    }
+    return std::nullopt;
 }
+
+void Gameboard::setCallback(const std::string& name, Callback fn) {
+    const std::optional<BoardEvent> e = eventNamed(name);
+    if (!e) {
+        // A misspelt name would otherwise never be called, silently.
+        engine::log("Gameboard: no callback named \"" + name + "\"");
+        return;
+    }
+    events_.setHandler(*e, std::move(fn));
+}
+
+namespace {
+
+Callback noArgument(std::function<void()> fn) {
+    if (!fn) return nullptr;
+    return [fn = std::move(fn)](const CallbackArg&) { fn(); };
+}
+
+}  // namespace
+
+void Gameboard::onScore(std::function<void(int)> fn) {
+    if (!fn) return events_.setHandler(BoardEvent::Score, nullptr);
+    events_.setHandler(BoardEvent::Score, [fn = std::move(fn)](const CallbackArg& a) {
+        const int* v = std::get_if<int>(&a);
+        fn(v != nullptr ? *v : 0);
+    });
+}
+
+void Gameboard::onLayerStuck(std::function<void(const std::string&)> fn) {
+    if (!fn) return events_.setHandler(BoardEvent::LayerStuck, nullptr);
+    events_.setHandler(BoardEvent::LayerStuck, [fn = std::move(fn)](const CallbackArg& a) {
+        const std::string* v = std::get_if<std::string>(&a);
+        fn(v != nullptr ? *v : std::string());
+    });
+}
+
+void Gameboard::onLayerRemoved(std::function<void()> fn) { events_.setHandler(BoardEvent::LayerRemoved, noArgument(std::move(fn))); }
+void Gameboard::onGroupRemoved(std::function<void()> fn) { events_.setHandler(BoardEvent::GroupRemoved, noArgument(std::move(fn))); }
+void Gameboard::onTouch(std::function<void()> fn) { events_.setHandler(BoardEvent::Touch, noArgument(std::move(fn))); }
+void Gameboard::onBadTouch(std::function<void()> fn) { events_.setHandler(BoardEvent::BadTouch, noArgument(std::move(fn))); }
 
 void Gameboard::enableTouch() {
     if (touchListener_ || tilesBase_ == nullptr) return;
@@ -83,10 +137,12 @@ bool Gameboard::puzzleMode() const { return Common::Data != nullptr && Common::D
 // The stack
 
 void Gameboard::loadLevelGroup(int group, int fromLevel) {
+    if (!initialised()) return;
     // A restart from the game-over menu does not reset the board: no selection
     // of the old stack may survive into the new one.
     resetSelection();
     index_.clear();
+    forgetViews();
     layers_.clear();
     groupQueue_.clear();
     if (Common::Data != nullptr) {
@@ -107,6 +163,7 @@ void Gameboard::loadLevelGroup(int group, int fromLevel) {
 }
 
 void Gameboard::addLayer(const Level& level) {
+    if (!initialised()) return;
     layerCounter_ += 1;
     static const LevelRecord kEmpty{};
     layers_.push_back(std::make_unique<LayerObject>(level.LevelData ? *level.LevelData : kEmpty, layerCounter_));
@@ -117,7 +174,9 @@ LayerObject* Gameboard::getTopLayer() const { return layers_.empty() ? nullptr :
 int Gameboard::topLayerIndex() const { return layers_.empty() ? -1 : layers_.front()->depth(); }
 
 TileObject* Gameboard::getTileAt(int ordX, int ordY, int depth) const {
-    auto it = index_.find(key(ordX, ordY, depth == -1 ? layerCounter_ : depth));
+    if (depth == -1) depth = layerCounter_;
+    if (!indexable(ordX, ordY, depth)) return nullptr;
+    auto it = index_.find(key(ordX, ordY, depth));
     return it == index_.end() ? nullptr : it->second;
 }
 
@@ -132,8 +191,10 @@ void Gameboard::resetPosition() {
 }
 
 void Gameboard::reset() {
+    if (!initialised()) return;
     resetSelection();
     disableTouch();
+    forgetViews();
     index_.clear();
     layers_.clear();
     if (tilesBase_ != nullptr) removeChild(*tilesBase_);
@@ -151,6 +212,7 @@ void Gameboard::clear() {
 }
 
 void Gameboard::resetCurrentLayer() {
+    if (!initialised()) return;
     resetSelection();
     LayerObject* layer = getTopLayer();
     if (layer == nullptr) return;
@@ -160,13 +222,14 @@ void Gameboard::resetCurrentLayer() {
 }
 
 void Gameboard::addMoreTiles() {
+    if (!initialised()) return;
     resetSelection();
     if (LayerObject* layer = getTopLayer()) layer->addMoreTiles();
     update();
 }
 
 void Gameboard::clearTopTutorialLayer() {
-    if (layers_.empty() || !layers_.front()->isTutorial()) return;
+    if (!initialised() || layers_.empty() || !layers_.front()->isTutorial()) return;
     resetSelection();
     dropLayer(0);
     update(true);
@@ -175,14 +238,21 @@ void Gameboard::clearTopTutorialLayer() {
 void Gameboard::dropLayer(std::size_t index) {
     LayerObject& layer = *layers_[index];
     for (const auto& tile : layer.tiles()) {
+        if (!indexable(tile->ord().x, tile->ord().y, layer.depth())) continue;
         auto it = index_.find(key(tile->ord().x, tile->ord().y, layer.depth()));
         if (it != index_.end() && it->second == tile.get()) index_.erase(it);
     }
+    forgetView(layer);
     layers_.erase(layers_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 // ---------------------------------------------------------------------------
 // Drawing
+
+bool Gameboard::indexable(int x, int y, int depth) {
+    auto fits = [](int v) { return v >= INT16_MIN && v <= INT16_MAX; };
+    return fits(x) && fits(y) && depth >= 0 && depth <= INT16_MAX;
+}
 
 uint64_t Gameboard::key(int x, int y, int depth) {
     return (static_cast<uint64_t>(static_cast<uint16_t>(x)) << 32) |
@@ -190,17 +260,12 @@ uint64_t Gameboard::key(int x, int y, int depth) {
 }
 
 void Gameboard::update(bool forceRedraw) {
-    if (tilesBase_ == nullptr) return;
+    if (!initialised()) return;
     drawLayers(forceRedraw);
     updateLayerAvailable(true);
 }
 
-void Gameboard::drawLayers(bool forceRedraw) {
-    index_.clear();
-    bottom_->unflatten();
-    bottom_->removeChildren();
-    top_->removeChildren();
-
+void Gameboard::placeLayers() {
     const double tileH = Constants::TILERECT.height;
     placement_.assign(layers_.size(), Placement{});
     for (std::size_t i = 0; i < layers_.size(); ++i) {
@@ -219,20 +284,186 @@ void Gameboard::drawLayers(bool forceRedraw) {
         p.offsetY = (i == 0 ? 0 : placement_[i - 1].offsetY) + tileH * p.scale * step;
         p.offsetX = 0;
     }
+}
 
-    // Bottom layer first, so deeper tiles sit behind shallower ones; within a
-    // layer, tiles further down the screen cover those behind them.
+std::vector<uint64_t> Gameboard::layerFingerprint(std::size_t n) const {
+    auto bits = [](double d) {
+        uint64_t u = 0;
+        static_assert(sizeof u == sizeof d);
+        std::memcpy(&u, &d, sizeof u);
+        return u;
+    };
+    const LayerObject& layer = *layers_[n];
+    std::vector<uint64_t> f;
+    f.reserve(8 + 3 * layer.tiles().size());
+    // A tile's face comes from the level type and its depth (the second layer
+    // has its own face, every deeper one the same); its place from the tile
+    // rectangle and the layer's scale. The layer's offset only moves the picture.
+    f.push_back(static_cast<uint64_t>(static_cast<int64_t>(Common::LevelType)));
+    f.push_back(std::min<uint64_t>(n, 2));
+    const GameRect tileRect = Constants::TILERECT;
+    for (double d : {tileRect.x, tileRect.y, tileRect.width, tileRect.height, placement_[n].scale}) {
+        f.push_back(bits(d));
+    }
+    f.push_back(static_cast<uint64_t>(layer.tileCount()));
+    for (const auto& tile : layer.tiles()) {
+        const GridPoint o = tile->ord();
+        f.push_back(reinterpret_cast<uintptr_t>(tile.get()));
+        f.push_back((static_cast<uint64_t>(static_cast<uint32_t>(o.x)) << 32) | static_cast<uint32_t>(o.y));
+        f.push_back((static_cast<uint64_t>(static_cast<uint32_t>(tile->value())) << 1) | (tile->isBrick() ? 1 : 0));
+    }
+    return f;
+}
+
+void Gameboard::drawLayers(bool forceRedraw) {
+    index_.clear();
+    placeLayers();
     for (std::size_t n = layers_.size(); n-- > 0;) {
         auto& tiles = layers_[n]->tiles();
         std::stable_sort(tiles.begin(), tiles.end(),
                          [](const auto& a, const auto& b) { return sortKey(*a) < sortKey(*b); });
-        for (const auto& tile : tiles) drawTile(*tile, placement_[n], static_cast<int>(n), forceRedraw);
     }
-    // The tiles below the top layer never change during play: one cached drawing.
-    bottom_->flatten();
+    top_->removeChildren();
+
+    // The tiles below the top layer never change during play, and drawing them
+    // into cached pictures is the most expensive thing the board does without
+    // a GPU (over 100 ms for a heavy stack in one go). Each lower layer keeps
+    // its own picture, made again only when what it shows changed; a dropped
+    // layer above it just moves it up.
+    std::vector<LayerView> views;
+    views.reserve(layers_.size());
+    for (std::size_t n = 1; n < layers_.size(); ++n) {
+        LayerObject& layer = *layers_[n];
+        auto old = std::find_if(views_.begin(), views_.end(), [&](const LayerView& v) { return v.layer == &layer; });
+        LayerView v;
+        if (old != views_.end()) {
+            v = std::move(*old);
+            *old = LayerView{};
+        } else {
+            v.layer = &layer;
+            v.view = &bottom_->addOwnedChild(std::make_unique<engine::Container>());
+        }
+        const Placement& p = placement_[n];
+        v.view->setPosition(static_cast<float>(p.offsetX), static_cast<float>(p.offsetY));
+        std::vector<uint64_t> fingerprint = layerFingerprint(n);
+        // A tile that left the view (pooled from outside the board) also means a new picture.
+        if (fingerprint == v.drawn && v.view->numChildren() == layer.tileCount()) {
+            for (const auto& tile : layer.tiles()) indexTile(*tile, static_cast<int>(n));
+        } else {
+            v.view->unflatten();
+            v.view->removeChildren();
+            const Placement local{p.scale, 0, 0};
+            for (const auto& tile : layer.tiles()) drawTile(*tile, local, static_cast<int>(n), forceRedraw, *v.view);
+            v.drawn = std::move(fingerprint);
+            v.waiting = true;
+        }
+        views.push_back(std::move(v));
+    }
+    // The views of layers that left the bottom (the new top layer's) go.
+    for (const LayerView& v : views_) {
+        if (v.view != nullptr) bottom_->removeChild(*v.view);
+    }
+    views_ = std::move(views);
+    // Deepest layer first, so deeper tiles sit behind shallower ones.
+    for (std::size_t i = 0; i < views_.size(); ++i) bottom_->setChildIndex(*views_[views_.size() - 1 - i].view, static_cast<int>(i));
+
+    // Within a layer, tiles further down the screen cover those behind them.
+    if (!layers_.empty()) {
+        for (const auto& tile : layers_.front()->tiles()) drawTile(*tile, placement_[0], 0, forceRedraw, *top_);
+    }
+
+    drawWaitingViews(kPictureBudget);
+    if (waitingLayers() > 0 && !drawLater_) {
+        drawLater_ = GameJuggler::get().addFrameCallback([this](double) {
+            drawWaitingViews(kPictureBudget);
+            if (waitingLayers() == 0) stopDrawingLater();
+        });
+    }
 }
 
-void Gameboard::drawTile(TileObject& tile, const Placement& placement, int depth, bool forceRedraw) {
+double Gameboard::pictureCost(const LayerView& v) const {
+    // Stage points of tile faces to fill: what a software renderer pays for.
+    const engine::Matrix m = bottom_->getTransformationMatrix(nullptr);
+    const double stageScale2 = std::abs(static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c);
+    const double scale = v.view->numChildren() > 0 ? v.view->getChildAt(0)->scaleX() : 1;
+    const double face = Constants::TILERECT.width * scale * Constants::TILERECT.height * scale;
+    return static_cast<double>(v.layer->tileCount()) * face * stageScale2;
+}
+
+void Gameboard::drawWaitingViews(double budget) {
+    double spent = 0;
+    bool stop = false;
+    for (LayerView& v : views_) {
+        if (!v.waiting) continue;
+        const double cost = pictureCost(v);
+        // Always one picture per call; the rest in order, shallowest first, while
+        // the frame's budget lasts; the others stay hidden until their turn.
+        if (stop || (spent > 0 && spent + cost > budget)) {
+            stop = true;
+            v.view->setVisible(false);
+            continue;
+        }
+        spent += cost;
+        v.view->flatten();
+        v.view->setVisible(true);
+        v.waiting = false;
+        ++bottomRedraws_;
+    }
+}
+
+int Gameboard::waitingLayers() const {
+    return static_cast<int>(std::count_if(views_.begin(), views_.end(), [](const LayerView& v) { return v.waiting; }));
+}
+
+void Gameboard::finishDrawing() {
+    drawWaitingViews(std::numeric_limits<double>::infinity());
+    stopDrawingLater();
+}
+
+void Gameboard::stopDrawingLater() { drawLater_.cancel(); }
+
+void Gameboard::redrawLayerPictures() {
+    finishDrawing();
+    for (LayerView& v : views_) {
+        v.view->flatten();
+        ++bottomRedraws_;
+    }
+}
+
+int Gameboard::lowerLayerTiles() const {
+    int n = 0;
+    for (std::size_t i = 1; i < layers_.size(); ++i) n += layers_[i]->tileCount();
+    return n;
+}
+
+engine::Container* Gameboard::layerView(std::size_t n) const {
+    if (n == 0 || n > views_.size()) return nullptr;
+    return views_[n - 1].view;
+}
+
+void Gameboard::forgetView(const LayerObject& layer) {
+    auto it = std::find_if(views_.begin(), views_.end(), [&](const LayerView& v) { return v.layer == &layer; });
+    if (it == views_.end()) return;
+    if (bottom_ != nullptr && it->view != nullptr) bottom_->removeChild(*it->view);
+    views_.erase(it);
+}
+
+void Gameboard::forgetViews() {
+    if (bottom_ != nullptr) {
+        for (const LayerView& v : views_) {
+            if (v.view != nullptr) bottom_->removeChild(*v.view);
+        }
+    }
+    views_.clear();
+    stopDrawingLater();
+}
+
+void Gameboard::indexTile(TileObject& tile, int depth) {
+    if (indexable(tile.ord().x, tile.ord().y, depth)) index_[key(tile.ord().x, tile.ord().y, depth)] = &tile;
+}
+
+void Gameboard::drawTile(TileObject& tile, const Placement& placement, int depth, bool forceRedraw,
+                         engine::Container& into) {
     const double scale = placement.scale;
     const double fw = Constants::TILERECT.width * scale;
     const double fh = Constants::TILERECT.height * scale;
@@ -242,14 +473,14 @@ void Gameboard::drawTile(TileObject& tile, const Placement& placement, int depth
     const double y = iso.y * (fh / 2 + Constants::TILERECT.y / 4 * scale) + placement.offsetY;
     if (forceRedraw) tile.redraw();
     tile.setTilerect(GameRect(-fw / 2, -fh / 2, fw, fh));
-    index_[key(tile.ord().x, tile.ord().y, depth)] = &tile;
+    indexTile(tile, depth);
 
     if (depth != 0) {
         tile.setPosition(static_cast<float>(x), static_cast<float>(y));
-        bottom_->addChild(tile);
+        into.addChild(tile);
         return;
     }
-    top_->addChild(tile);
+    into.addChild(tile);
     if (!tile.animateAdd()) {
         tile.setPosition(static_cast<float>(x), static_cast<float>(y));
         return;
@@ -275,6 +506,7 @@ void Gameboard::drawTile(TileObject& tile, const Placement& placement, int depth
 // Collapse
 
 void Gameboard::collapse() {
+    if (!initialised()) return;
     LayerObject* layer = getTopLayer();
     if (layer != nullptr && layer->tileCount() > 0) {
         std::map<std::pair<int, int>, TileObject*> cells;
@@ -341,7 +573,8 @@ void Gameboard::collapse() {
 // Taps
 
 void Gameboard::onTileTouch(engine::TouchEvent& event) {
-    if (tilesBase_ == nullptr) return;
+    if (!initialised()) return;
+    auto events = delivery();
     if (const engine::Touch* began = event.getTouch(*tilesBase_, engine::TouchPhase::Began)) {
         touchBegan(began->global);
     }
@@ -355,12 +588,14 @@ void Gameboard::onTileTouch(engine::TouchEvent& event) {
 }
 
 void Gameboard::touchBegan(engine::Point stagePos) {
+    if (!initialised()) return;
     touchStart_ = stagePos;
     touchMaxDist_ = {0, 0};
     possibleTap_ = true;
 }
 
 void Gameboard::touchMoved(engine::Point stagePos, int movingTouches) {
+    if (!initialised()) return;
     if (movingTouches > 1) {
         possibleTap_ = false;
         return;
@@ -370,18 +605,21 @@ void Gameboard::touchMoved(engine::Point stagePos, int movingTouches) {
 }
 
 void Gameboard::touchEnded(engine::Point stagePos) {
-    raise("touch");
+    if (!initialised()) return;
+    auto events = delivery();
+    post(BoardEvent::Touch);
     const double limitX = Constants::TILERECT.width / 4 * scaleX();
     const double limitY = Constants::TILERECT.height / 4 * scaleY();
     // A drag pans the board (the owner's business) and is no tap.
     if (touchMaxDist_.x > limitX || touchMaxDist_.y > limitY) possibleTap_ = false;
     if (!possibleTap_) return;
     possibleTap_ = false;
-    if (top_ == nullptr) return;
     tapAt(top_->globalToLocal(stagePos));
 }
 
 void Gameboard::tapAt(engine::Point p) {
+    if (!initialised()) return;
+    auto events = delivery();
     TileObject* tile = findTileByBasePoint(p);
     if (tile == nullptr || !tile->available() || tile->animating()) return;
     addSelection(*tile);
@@ -401,6 +639,8 @@ TileObject* Gameboard::findTileByBasePoint(engine::Point p) const {
 // Selection
 
 void Gameboard::addSelection(TileObject& t) {
+    if (!initialised()) return;
+    auto events = delivery();
     if (&t == selected_) {
         resetHighlight();
         updateLayerAvailable();
@@ -415,7 +655,7 @@ void Gameboard::addSelection(TileObject& t) {
     } else {
         updateLayerAvailable();
         t.badTouch();
-        raise("badtouch");
+        post(BoardEvent::BadTouch);
     }
     if (selected_ != nullptr && static_cast<int>(highlighted_.size()) + 1 == selected_->value()) removeSelection();
 }
@@ -462,6 +702,7 @@ void Gameboard::updateLayerAvailable(bool wholeStack) {
 TileObject* Gameboard::getAdjTileRef(const TileObject& t, TileOffset offset, bool usableOnly) const {
     if (t.layer() == nullptr) return nullptr;
     const GridPoint o = t.ord();
+    if (!indexable(o.x + offset.dx, o.y + offset.dy, t.layer()->depth())) return nullptr;
     auto it = index_.find(key(o.x + offset.dx, o.y + offset.dy, t.layer()->depth()));
     if (it == index_.end()) return nullptr;
     TileObject* found = it->second;
@@ -507,7 +748,7 @@ bool Gameboard::highlightAvailTiles(TileObject& s) {
 void Gameboard::removeTile(TileObject& t) {
     if (t.selected()) selectTile(t, true);
     if (&t == selected_) selected_ = nullptr;
-    if (t.layer() != nullptr) {
+    if (t.layer() != nullptr && indexable(t.ord().x, t.ord().y, t.layer()->depth())) {
         auto it = index_.find(key(t.ord().x, t.ord().y, t.layer()->depth()));
         if (it != index_.end() && it->second == &t) index_.erase(it);
     }
@@ -524,7 +765,8 @@ bool Gameboard::checkForRefill(double rate, LayerObject& layer, int limit) {
 }
 
 void Gameboard::removeSelection() {
-    if (selected_ == nullptr) return;
+    if (!initialised() || selected_ == nullptr) return;
+    auto events = delivery();
     TileObject& s = *selected_;
     int same = 0;
     int comboMax = 0;
@@ -569,7 +811,7 @@ void Gameboard::removeSelection() {
     // Only the first group's opening levels point the player at a boost.
     if (Common::Data != nullptr && Common::Data->CurrentGroupIndex == 1 && Common::Data->CurrentGroupLevelIndex < 8 &&
         top != nullptr && top->tileCount() > 0 && checkLayerStuck(*top)) {
-        raise("layerstuck", std::string(top->tileCount() == 1 ? "addtiles" : "collapse"));
+        post(BoardEvent::LayerStuck, std::string(top->tileCount() == 1 ? "addtiles" : "collapse"));
     }
 
     bool dropped = false;
@@ -590,10 +832,10 @@ void Gameboard::removeSelection() {
             groupQueue_.pop_front();
         }
         update(dropped);
-        raise(dropped ? "layerremoved" : "groupremoved");
+        post(dropped ? BoardEvent::LayerRemoved : BoardEvent::GroupRemoved);
     } else {
         updateLayerAvailable();
-        raise("groupremoved");
+        post(BoardEvent::GroupRemoved);
     }
 }
 
@@ -629,6 +871,7 @@ bool Gameboard::checkLayerEmpty(const LayerObject& layer) { return layer.tileCou
 // Scoring
 
 int Gameboard::scoreTile(const TileObject& tile, bool record) {
+    auto events = delivery();
     const int score = tile.tileBonus > 0 ? tile.value() * (tile.tileBonus + 1) : tile.value();
     if (record) recordScore(score);
     return score;
@@ -642,9 +885,13 @@ int32_t Gameboard::groupScore(int selectedValue, const std::vector<int>& tileSco
 }
 
 void Gameboard::scoreCombos(const TileObject& selected, const std::vector<int>& tileScores, int same, int comboMax) {
+    auto events = delivery();
     recordScore(groupScore(selected.value(), tileScores, same, comboMax));
 }
 
-void Gameboard::recordScore(int score) { raise("score", score); }
+void Gameboard::recordScore(int score) {
+    if (!initialised()) return;
+    post(BoardEvent::Score, score);
+}
 
 }  // namespace quiblo

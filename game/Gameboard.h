@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,9 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/anim/FrameCallbackHandle.h"
 #include "engine/core/Geometry.h"
 #include "engine/display/Container.h"
 #include "game/core/Callback.h"
+#include "game/core/EventQueue.h"
 #include "game/data/Level.h"
 #include "game/objects/LayerObject.h"
 #include "game/objects/TileObject.h"
@@ -23,14 +26,31 @@ class TouchEvent;
 
 namespace quiblo {
 
+// What the board tells its owner; the names of setCallback in brackets.
+enum class BoardEvent {
+    Score,         // ["score"] a group cleared; its score (int, >= 1)
+    LayerRemoved,  // ["layerremoved"] a clear emptied at least one layer
+    GroupRemoved,  // ["groupremoved"] a clear emptied no layer
+    LayerStuck,    // ["layerstuck"] no tile of the top layer can start a group: "addtiles" or "collapse"
+    Touch,         // ["touch"] a touch on the board ended
+    BadTouch,      // ["badtouch"] a tap tried to start a group with a tile that cannot
+    Count
+};
+
 // The board is a display node (board -> tiles base -> bottom and top layer
 // containers) and the referee of the puzzle. Its rules never read the clock
 // or the system: taps arrive as touch phases or straight as tiles
-// (addSelection), randomness comes from the services' random source, and
-// everything it tells its owner goes through the named callbacks "score",
-// "layerremoved", "groupremoved", "layerstuck", "touch" and "badtouch",
-// called synchronously before the call that caused them returns. Tools and
-// tests drive it without a window.
+// (addSelection), randomness comes from the services' random source.
+//
+// Everything it tells its owner is a BoardEvent, queued while the board
+// changes and delivered in order once the public call or touch that caused
+// it has finished its work, so a handler always sees a settled board and may
+// do anything with it (replace the whole stack on "layerremoved", reset it on
+// "score"). Tools and tests drive it without a window.
+//
+// Until init() every call that works on the stack, the containers or a
+// selection does nothing; registering handlers and placing the board node
+// (resetPosition) work at any time.
 class Gameboard : public engine::Container {
 public:
     using LayerStack = std::vector<std::unique_ptr<LayerObject>>;
@@ -39,7 +59,19 @@ public:
     ~Gameboard() override;
 
     void init();
+    bool initialised() const { return tilesBase_ != nullptr; }
+
+    // One registration per event, typed by its argument.
+    void onScore(std::function<void(int)> fn);
+    void onLayerRemoved(std::function<void()> fn);
+    void onGroupRemoved(std::function<void()> fn);
+    void onLayerStuck(std::function<void(const std::string&)> fn);
+    void onTouch(std::function<void()> fn);
+    void onBadTouch(std::function<void()> fn);
+    // By name ("score", "layerremoved", ...), the argument as a CallbackArg. An
+    // unknown name is logged and registers nothing.
     void setCallback(const std::string& name, Callback fn);
+    static std::optional<BoardEvent> eventNamed(const std::string& name);
     void enableTouch();
     void disableTouch();
     bool touchEnabled() const { return touchListener_.has_value(); }
@@ -108,23 +140,64 @@ public:
     double layerScale(std::size_t i) const { return i < placement_.size() ? placement_[i].scale : 0; }
     double layerOffsetY(std::size_t i) const { return i < placement_.size() ? placement_[i].offsetY : 0; }
     std::size_t positionIndexSize() const { return index_.size(); }
-
+    // How many pictures of layers below the top were made (one is made only
+    // when what that layer shows changes).
+    int bottomRedraws() const { return bottomRedraws_; }
+    // The cached view of stack index n >= 1, or nullptr.
+    engine::Container* layerView(std::size_t n) const;
+    // Layers waiting for their picture (a change too large for one frame is
+    // drawn over the next frames, shallowest layer first, the rest hidden).
+    int waitingLayers() const;
+    // Draws every waiting layer now (a screenshot, a tool's single frame).
+    void finishDrawing();
+    // Every lower layer's picture made afresh by the next frame, all at once
+    // (benchmarks of the worst frame).
+    void redrawLayerPictures();
+    // The tiles of the layers below the top, the ones the pictures show.
+    int lowerLayerTiles() const;
 private:
     struct Placement {
         double scale = 0.9;
         double offsetX = 0;
         double offsetY = 0;
     };
+    using Events = EventQueue<BoardEvent, static_cast<std::size_t>(BoardEvent::Count)>;
 
+    // The index packs x, y and depth into 16 bits each; cells beyond are never indexed.
+    static bool indexable(int x, int y, int depth);
     static uint64_t key(int x, int y, int depth);
     void drawLayers(bool forceRedraw);
-    void drawTile(TileObject& tile, const Placement& placement, int depth, bool forceRedraw);
+    void placeLayers();
+    // One layer below the top, drawn once into a cached picture: a container of
+    // its tiles at the layer's scale, moved to the layer's offset. A dropped
+    // layer above it only moves the picture, unless the layer's scale or face
+    // changes too.
+    struct LayerView {
+        const LayerObject* layer = nullptr;
+        engine::Container* view = nullptr;  // owned by the bottom container
+        std::vector<uint64_t> drawn;        // what its picture shows
+        bool waiting = false;               // hidden until its turn to be drawn
+    };
+    // What layer n's picture shows, as plain numbers: equal fingerprints draw the same picture.
+    std::vector<uint64_t> layerFingerprint(std::size_t n) const;
+    void drawTile(TileObject& tile, const Placement& placement, int depth, bool forceRedraw,
+                  engine::Container& into);
+    // The pictures of the shallowest waiting views, as many as one frame's budget allows.
+    void drawWaitingViews(double budget);
+    double pictureCost(const LayerView& v) const;
+    void forgetView(const LayerObject& layer);
+    void forgetViews();
+    void stopDrawingLater();
+    void indexTile(TileObject& tile, int depth);
     void dropLayer(std::size_t index);
-    void dropLayers();
-    void raise(const std::string& name, const CallbackArg& arg = std::monostate{});
+    void post(BoardEvent e, CallbackArg arg = std::monostate{}) { events_.post(e, std::move(arg)); }
+    Events::Delivery delivery() { return Events::Delivery(events_); }
     bool puzzleMode() const;
 
-    std::map<std::string, Callback> callbacks_;
+    Events events_;
+    std::vector<LayerView> views_;  // stack order: views_[0] shows stack index 1
+    engine::FrameCallbackHandle drawLater_;  // draws waiting views, one frame's worth at a time
+    int bottomRedraws_ = 0;
     LayerStack layers_;
     int layerCounter_ = -1;
     std::deque<const Level*> groupQueue_;

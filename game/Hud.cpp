@@ -424,24 +424,25 @@ void Hud::swapPowerUpDisplay() {
     if (!txt_time_cnt) return;
     // Inside the mirrored container a count flipped back reads the right way round.
     const float sign = uiOrientRightHand ? 1.f : -1.f;
-    const GameButton* boosts[] = {powerup_time.get(), powerup_collapse.get(), powerup_layer.get()};
+    const GameImage* plates[] = {ui_rect_3.get(), ui_rect_2.get(), ui_rect_1.get()};
     engine::TextField* counts[] = {txt_time_cnt.get(), txt_collapse_cnt.get(), txt_layer_cnt.get()};
     for (int i = 0; i < 3; ++i) {
         engine::TextField& t = *counts[i];
         t.setScaleX(sign * std::abs(t.scaleX()));
         t.setHAlign(sign > 0 ? engine::HAlign::Right : engine::HAlign::Left);
-        placeCount(t, *boosts[i]);
+        placeCount(t, *plates[i]);
     }
     placeAddTime();
 }
 
-void Hud::placeCount(engine::TextField& field, const GameButton& boost) {
+void Hud::placeCount(engine::TextField& field, const GameImage& plate) {
     const GameRect r = Constants::TILERECT;
     const double b = Constants::BOOSTBASESCALE;
     const double right = stageW() - r.width / 10 * b / 2;
     // A flipped count grows leftwards from its origin in the container, rightwards on screen.
     field.setX(f(field.scaleX() > 0 ? right - field.width() : right));
-    field.setY(f(boost.y() + r.y * b - field.height() / 2));
+    // Centred on its plate (which sits R.top x B above its boost), so the number reads in the plate's middle.
+    field.setY(f(plate.y() + plate.height() / 2 - field.height() / 2));
 }
 
 void Hud::placeAddTime() {
@@ -476,9 +477,9 @@ void Hud::reorientUI() {
     ui_rect_3->setPosition(f(plateX), f(powerup_time->y() - r.y * b));
     ui_rect_4->setPosition(f(plateX), f(powerup_time->y() - (r.height + 1.5 * r.y) * b));
 
-    placeCount(*txt_time_cnt, *powerup_time);
-    placeCount(*txt_collapse_cnt, *powerup_collapse);
-    placeCount(*txt_layer_cnt, *powerup_layer);
+    placeCount(*txt_time_cnt, *ui_rect_3);
+    placeCount(*txt_collapse_cnt, *ui_rect_2);
+    placeCount(*txt_layer_cnt, *ui_rect_1);
 
     if (timer) {
         timer->setPosition(f(0.02 * w + timer->width() / 2), f(h - 2 * m - 2 * txt_score->height()));

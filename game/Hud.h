@@ -135,7 +135,7 @@ private:
     void askToConfirm(const std::string& alert);
     void setBoostTextures(GameButton& button, const std::string& base, bool usable);
     void setCount(engine::TextField& field, int count);
-    void placeCount(engine::TextField& field, const GameButton& boost);
+    void placeCount(engine::TextField& field, const GameImage& plate);
     void placeAddTime();
     void mirrorUISwap();
     void pointAt(const GameButton& boost);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/services/Services.h"
 #include "game/Assets.h"
 #include "game/Constants.h"
@@ -38,18 +39,35 @@ Timer::Timer(bool loopOnExpired) : loop_(loopOnExpired) {
     bar_->setScale(static_cast<float>(s));
     cap_ = &addOwnedChild(std::make_unique<GameImage>(Assets::getTexture("timer-top")));
     cap_->setScale(static_cast<float>(s));
-    placeBar(kBarBase + 52 * s - cap_->height() / 2);
+    // The first update must not move it: the bar starts as a full bar.
+    placeBar(barHeightFor(0));
 }
 
-Timer::~Timer() = default;
+Timer::~Timer() { events_.discard(); }
 
 int64_t Timer::now() { return engine::services().clock().millisSinceStart(); }
 
-void Timer::setCallback(const std::string& name, Callback fn) { callbacks_[name] = std::move(fn); }
+void Timer::setCallback(const std::string& name, Callback fn) {
+    if (name == "warning") {
+        events_.setHandler(TimerEvent::Warning, std::move(fn));
+    } else if (name == "expired") {
+        events_.setHandler(TimerEvent::Expired, std::move(fn));
+    } else {
+        engine::log("Timer: no callback named \"" + name + "\"");
+    }
+}
 
-void Timer::raise(const std::string& name, const CallbackArg& arg) {
-    auto it = callbacks_.find(name);
-    if (it != callbacks_.end() && it->second) it->second(arg);
+void Timer::onWarning(std::function<void(bool)> fn) {
+    if (!fn) return events_.setHandler(TimerEvent::Warning, nullptr);
+    events_.setHandler(TimerEvent::Warning, [fn = std::move(fn)](const CallbackArg& a) {
+        const bool* on = std::get_if<bool>(&a);
+        fn(on != nullptr && *on);
+    });
+}
+
+void Timer::onExpired(std::function<void()> fn) {
+    if (!fn) return events_.setHandler(TimerEvent::Expired, nullptr);
+    events_.setHandler(TimerEvent::Expired, [fn = std::move(fn)](const CallbackArg&) { fn(); });
 }
 
 void Timer::start() {
@@ -75,24 +93,27 @@ void Timer::resume() {
 }
 
 void Timer::reset(bool autoStart) {
+    auto events = delivery();
     value_ = 0;
     if (loop_) startStamp_ = now();
     warning_ = false;
     barTexture_ = "timer-btm";
     bar_->setTexture(Assets::getTexture("timer-btm"));
     cap_->setTexture(Assets::getTexture("timer-top"));
-    raise("warning", std::monostate{});
+    events_.post(TimerEvent::Warning);
     updateDisplay();
     if (autoStart) start();
 }
 
 void Timer::bump() {
+    auto events = delivery();
     startStamp_ += static_cast<int64_t>(std::llround(length_ * 0.5));
     startStamp_ = std::min(startStamp_, now());
     updateDisplay();
 }
 
 void Timer::setValue(double v) {
+    auto events = delivery();
     value_ = v;
     updateDisplay();
 }
@@ -111,6 +132,7 @@ void Timer::enable() {
 
 void Timer::tick() {
     if (length_ <= 0) return;
+    auto events = delivery();
     value_ = std::min(1.0, static_cast<double>(now() - startStamp_) / length_);
     if (value_ == 1) {
         if (loop_) {
@@ -118,7 +140,7 @@ void Timer::tick() {
         } else {
             stop();
         }
-        raise("expired", std::monostate{});
+        events_.post(TimerEvent::Expired);
     }
     updateDisplay();
 }
@@ -132,8 +154,10 @@ void Timer::placeBar(double height) {
                       static_cast<float>(-std::floor(height) - cap_->height() / 2));
 }
 
+double Timer::barHeightFor(double value) { return std::floor(kBarBase * (1 - value)) + 49 * sliceScale(); }
+
 void Timer::updateDisplay() {
-    placeBar(std::floor(kBarBase * (1 - value_)) + 49 * sliceScale());
+    placeBar(barHeightFor(value_));
     if (!warning_ && value_ > kWarningAt) {
         setWarning(true);
     } else if (warning_ && value_ <= kWarningAt) {
@@ -146,7 +170,7 @@ void Timer::setWarning(bool on) {
     barTexture_ = on ? "timer-btm-red" : "timer-btm";
     bar_->setTexture(Assets::getTexture(barTexture_));
     cap_->setTexture(Assets::getTexture(on ? "timer-top-red" : "timer-top"));
-    raise("warning", on ? CallbackArg{true} : CallbackArg{std::monostate{}});
+    events_.post(TimerEvent::Warning, on ? CallbackArg{true} : CallbackArg{std::monostate{}});
 }
 
 }  // namespace quiblo

@@ -11,18 +11,30 @@
 #include "engine/display/Image.h"
 #include "engine/display/ThreeSliceImage.h"
 #include "game/core/Callback.h"
+#include "game/core/EventQueue.h"
 
 namespace quiblo {
 
+// What the timer tells its owner; the names of setCallback in brackets.
+enum class TimerEvent {
+    Warning,  // ["warning"] the red state came on (true) or went off (by name: no argument)
+    Expired,  // ["expired"] the countdown ran out
+    Count
+};
+
 // Measures real time from the services' millisecond clock, not frames; a
 // per-frame tick on the juggler recomputes the elapsed fraction while it runs.
+// Its events are queued during a call and delivered in order when the call
+// has finished (as the board's are), so a handler sees the timer settled.
 class Timer : public engine::Container {
 public:
     explicit Timer(bool loopOnExpired = false);
     ~Timer() override;
 
-    // "warning" (true when the red state comes on; no argument when it goes off)
-    // and "expired" (no argument).
+    void onWarning(std::function<void(bool)> fn);
+    void onExpired(std::function<void()> fn);
+    // By name: "warning" (true when the red state comes on; no argument when it
+    // goes off) and "expired" (no argument). An unknown name is logged.
     void setCallback(const std::string& name, Callback fn);
 
     void setLength(int ms) { length_ = ms; }
@@ -52,11 +64,15 @@ public:
     const std::string& barTextureName() const { return barTexture_; }
 
 private:
+    using Events = EventQueue<TimerEvent, static_cast<std::size_t>(TimerEvent::Count)>;
+
     static int64_t now();
+    // The bar's height for an elapsed fraction: the one formula for building and updating it.
+    static double barHeightFor(double value);
     void updateDisplay();
     void setWarning(bool on);
     void placeBar(double height);
-    void raise(const std::string& name, const CallbackArg& arg);
+    Events::Delivery delivery() { return Events::Delivery(events_); }
 
     int length_ = 30000;
     double value_ = 0;
@@ -65,7 +81,7 @@ private:
     bool warning_ = false;
     bool disabled_ = false;
     double barHeight_ = 0;
-    std::map<std::string, Callback> callbacks_;
+    Events events_;
     engine::FrameCallbackHandle tick_;
 
     // Sliced vertically: a fixed top, a stretched middle, a fixed bottom.

@@ -10,7 +10,7 @@ shift || true
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libcurl4-openssl-dev libpugixml-dev libcairo2-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libpugixml-dev libcairo2-dev libcpp-httplib-dev
   libvorbis-dev libogg-dev fonts-terminus
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev

@@ -68,7 +68,8 @@ bool FrameLoop::needsDrawing() const {
     return redrawRequested_ || inputArrived_ || stage_.changedSinceDrawn() || drawn_.renderer != renderer_ ||
            drawn_.generation != renderer_->generation() || drawn_.width != renderer_->outputWidth() ||
            drawn_.height != renderer_->outputHeight() || drawn_.stageColor != stage_.color ||
-           drawn_.displayChanges != DisplayChanges::count() || drawn_.fontRevision != FontRegistry::shared().revision();
+           drawn_.displayChanges != DisplayChanges::count() || drawn_.fonts != &FontRegistry::shared() ||
+           drawn_.fontRevision != FontRegistry::shared().revision();
 }
 
 void FrameLoop::rememberDrawn() {
@@ -80,7 +81,8 @@ void FrameLoop::rememberDrawn() {
     drawn_.height = renderer_->outputHeight();
     drawn_.stageColor = stage_.color;
     drawn_.displayChanges = DisplayChanges::count();
-    drawn_.fontRevision = FontRegistry::shared().revision();
+    drawn_.fonts = &FontRegistry::shared();
+    drawn_.fontRevision = drawn_.fonts->revision();
     redrawRequested_ = false;
     inputArrived_ = false;
     drewLast_ = true;

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class FontRegistry;
 class RenderBackend;
 class Stage;
 
@@ -99,6 +100,7 @@ private:
         int width = -1, height = -1;
         Color stageColor;
         uint64_t displayChanges = 0;
+        const FontRegistry* fonts = nullptr;  // another runtime's registry counts its own revisions
         int fontRevision = -1;
     };
     Drawn drawn_;

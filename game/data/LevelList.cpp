@@ -1,6 +1,8 @@
 // Building the level list from the table and looking levels up.
 #include "game/data/LevelList.h"
 
+#include <map>
+
 #include "engine/core/Log.h"
 
 namespace quiblo {
@@ -30,19 +32,28 @@ void LevelList::loadLevelData(bool inlineTutorial) {
     records.insert(records.end(), table_.timed.begin(), table_.timed.end());
     records.insert(records.end(), table_.puzzle.begin(), table_.puzzle.end());
 
-    Levels.clear();
-    Levels.reserve(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const LevelRecordPtr& rec = records[i];
+    // A record listed before keeps its entry; a new entry takes the Completed flag
+    // of the entry of the same name it replaces (the saved flags go by name).
+    std::map<std::string, bool> completedByName;
+    for (const Level& l : Levels) completedByName[l.LevelName] = l.Completed;
+
+    std::vector<Level*> entries;
+    entries.reserve(records.size());
+    for (const LevelRecordPtr& rec : records) {
+        if (Level* kept = Levels.entryFor(rec.get())) {
+            entries.push_back(kept);
+            continue;
+        }
         Level l;
-        l.LevelIndex = static_cast<int>(i);
         l.LevelName = std::to_string(rec->group) + "-" + std::to_string(rec->level);
         l.GroupIndex = rec->group;
         l.GroupLevelIndex = rec->level;
         l.LevelData = rec;
         l.Music = rec->music;
-        Levels.push_back(std::move(l));
+        if (auto it = completedByName.find(l.LevelName); it != completedByName.end()) l.Completed = it->second;
+        entries.push_back(&Levels.make(std::move(l)));
     }
+    Levels.relist(entries);
 }
 
 Level* LevelList::getTimedLayer(int grp, int lvl) {

@@ -5,16 +5,29 @@
 #include <vector>
 
 #include "game/data/Level.h"
+#include "game/data/LevelSequence.h"
 #include "game/data/LevelTable.h"
 
 namespace quiblo {
 
-// The level-list part of GameData. The list is built once per launch; records are
-// shared by reference with the layers that are built from them.
+// The level-list part of GameData. Records are shared by reference with the
+// layers built from them.
+//
+// Start-up builds the list once with the alert tutorial and again once the
+// player's experiments are known, so a rebuild must not pull anything out
+// from under a holder: entries live in stable storage (LevelSequence), a
+// rebuild reuses the entry of every record still listed (same address, same
+// Completed flag, new LevelIndex) and keeps the entries it drops alive with
+// LevelIndex -1. levelsGeneration() changes at every rebuild, so a caller
+// that keeps a position in the list can tell when it must look again.
 class LevelList {
 public:
+    LevelList() = default;
+    LevelList(const LevelList&) = delete;
+    LevelList& operator=(const LevelList&) = delete;
+
     // The list of play: the chosen timed tutorial, groups 1 to 8, then groups 100 and 101.
-    std::vector<Level> Levels;
+    LevelSequence Levels;
 
     // Reads the level file. On failure logs one line naming the file and the
     // reason, and leaves the table and the list empty.
@@ -34,6 +47,7 @@ public:
     // The entry at `index`, or nullptr past either end.
     Level* levelAt(int index);
 
+    unsigned levelsGeneration() const { return Levels.generation(); }
     const LevelTable& levelTable() const { return table_; }
     const std::string& levelTableError() const { return tableError_; }
 

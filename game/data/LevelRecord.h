@@ -59,6 +59,18 @@ struct LevelHelper {
 
 // One level record. Absent fields of the table take the defaults written here.
 struct LevelRecord {
+    // The largest layer the board lays out and draws: a size-16 square is 33 x 33
+    // cells, the add-tiles walk (1000 spiral steps) ends in its last ring, and ten
+    // such layers still build and draw in well under a second. The shipped table's
+    // largest layer is size 8. The table refuses records beyond it.
+    static constexpr int MAX_SIZE = 16;
+    // Every cell a record names (holes, fixed tiles, bricks) lies within that
+    // square: -MAX_CELL <= x, y <= MAX_CELL.
+    static constexpr int MAX_CELL = MAX_SIZE;
+    static constexpr bool cellInRange(int x, int y) {
+        return x >= -MAX_CELL && x <= MAX_CELL && y >= -MAX_CELL && y <= MAX_CELL;
+    }
+
     int trackIndex = 0;
     int group = 0;
     int level = 0;

@@ -102,7 +102,10 @@ public:
         return nullptr;
     }
 
-    void bad(const std::string& what) const { engine::log("level table: " + where_ + ": bad " + what + ", ignored"); }
+    void bad(const std::string& what) const { engine::log(where_ + ": bad " + what + ", ignored"); }
+    // One line about an entry of a list, already worded.
+    void note(const std::string& text) const { engine::log(where_ + ": " + text); }
+    const std::string& where() const { return where_; }
 
 private:
     const json& o_;
@@ -126,7 +129,15 @@ std::optional<int> asInt(const json& v) {
     return std::nullopt;
 }
 
-// [x, y, pips] or [x, y, pips, "rotating"]; a missing pips count is one.
+// The board indexes cells by 16-bit coordinates and lays out at most a size-MAX_SIZE
+// square: a cell beyond it would alias another or never be reached.
+std::string outsideLargestLayer(const std::string& key, int x, int y) {
+    return key + " entry at (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside the largest layer (" +
+           std::to_string(-LevelRecord::MAX_CELL) + " to " + std::to_string(LevelRecord::MAX_CELL) + "), ignored";
+}
+
+// [x, y, pips] or [x, y, pips, "rotating"], pips 0 to 9 and the cell within the
+// largest layer; anything else is skipped with a line, a missing pips count too.
 std::vector<LevelTile> readTiles(const FieldReader& r, const char* key) {
     std::vector<LevelTile> tiles;
     const json* list = r.array(key);
@@ -134,11 +145,19 @@ std::vector<LevelTile> readTiles(const FieldReader& r, const char* key) {
         return tiles;
     }
     for (const json& e : *list) {
-        if (!e.is_array() || e.size() < 2 || !asInt(e[0]) || !asInt(e[1]) || (e.size() >= 3 && !asInt(e[2]))) {
-            r.bad(std::string(key) + " entry");
+        if (!e.is_array() || e.size() < 3 || !asInt(e[0]) || !asInt(e[1]) || !asInt(e[2])) {
+            r.bad(std::string(key) + " entry " + e.dump());
             continue;
         }
-        LevelTile t{*asInt(e[0]), *asInt(e[1]), e.size() >= 3 ? *asInt(e[2]) : 1, false};
+        LevelTile t{*asInt(e[0]), *asInt(e[1]), *asInt(e[2]), false};
+        if (!LevelRecord::cellInRange(t.x, t.y)) {
+            r.note(outsideLargestLayer(key, t.x, t.y));
+            continue;
+        }
+        if (t.pips < 0 || t.pips > 9) {
+            r.bad(std::string(key) + " entry " + e.dump() + " (pips 0 to 9)");
+            continue;
+        }
         t.rotating = e.size() >= 4 && e[3].is_string() && e[3].get<std::string>() == "rotating";
         tiles.push_back(t);
     }
@@ -153,10 +172,15 @@ std::vector<LevelCell> readCells(const FieldReader& r, const char* key) {
     }
     for (const json& e : *list) {
         if (!e.is_array() || e.size() < 2 || !asInt(e[0]) || !asInt(e[1])) {
-            r.bad(std::string(key) + " entry");
+            r.bad(std::string(key) + " entry " + e.dump());
             continue;
         }
-        cells.push_back(LevelCell{*asInt(e[0]), *asInt(e[1])});
+        const LevelCell c{*asInt(e[0]), *asInt(e[1])};
+        if (!LevelRecord::cellInRange(c.x, c.y)) {
+            r.note(outsideLargestLayer(key, c.x, c.y));
+            continue;
+        }
+        cells.push_back(c);
     }
     return cells;
 }
@@ -184,7 +208,12 @@ std::optional<std::vector<std::vector<int>>> readHoles(const FieldReader& r) {
             }
         }
         if (!ok) {
-            r.bad("negTiles entry");
+            r.bad("negTiles entry " + e.dump());
+            continue;
+        }
+        // Only a pair makes a hole, so only a pair must lie on the board.
+        if (entry.size() == 2 && !LevelRecord::cellInRange(entry[0], entry[1])) {
+            r.note(outsideLargestLayer("negTiles", entry[0], entry[1]));
             continue;
         }
         holes.push_back(std::move(entry));
@@ -236,9 +265,10 @@ std::vector<LevelHelper> readHelpers(const FieldReader& r) {
     return helpers;
 }
 
+// `where` names the file and the record ("level table levels.json: timed[3]").
 std::optional<LevelRecord> recordFrom(const json& o, const std::string& where) {
     if (!o.is_object()) {
-        engine::log("level table: " + where + ": not an object, skipped");
+        engine::log(where + ": not an object, skipped");
         return std::nullopt;
     }
     FieldReader r(o, where);
@@ -246,7 +276,7 @@ std::optional<LevelRecord> recordFrom(const json& o, const std::string& where) {
     const auto group = r.integer("group");
     const auto level = r.integer("level");
     if (!trackIndex || !group || !level) {
-        engine::log("level table: " + where + ": no trackIndex, group or level, skipped");
+        engine::log(where + ": no trackIndex, group or level, skipped");
         return std::nullopt;
     }
     LevelRecord rec;
@@ -255,6 +285,11 @@ std::optional<LevelRecord> recordFrom(const json& o, const std::string& where) {
     rec.level = *level;
     rec.groupName = r.text("groupName").value_or("");
     rec.size = r.integer("size").value_or(0);
+    if (rec.size < 0 || rec.size > LevelRecord::MAX_SIZE) {
+        engine::log(where + ": size " + std::to_string(rec.size) + " is outside 0 to " +
+                    std::to_string(LevelRecord::MAX_SIZE) + " (the largest layer the board draws), skipped");
+        return std::nullopt;
+    }
     rec.time = r.integer("time").value_or(Constants::TIMERSTART);
     rec.moves = r.integer("moves");
     rec.music = r.text("music").value_or("");
@@ -270,7 +305,7 @@ std::optional<LevelRecord> recordFrom(const json& o, const std::string& where) {
     rec.tutorial = r.boolean("tutorial").value_or(false);
     rec.tutorialTiles = readTiles(r, "tutorialTiles");
     if (const json* a = r.object("alert")) {
-        FieldReader ar(*a, where + " alert");
+        FieldReader ar(*a, where + ": alert");
         LevelAlert alert;
         alert.type = ar.text("type").value_or("tutorial");
         alert.header = ar.text("header").value_or("");
@@ -343,14 +378,16 @@ bool LevelTable::loadText(std::string_view text, const std::string& name, std::s
         }
         int index = 0;
         for (const json& entry : doc[key]) {
-            const std::string where = std::string(key) + "[" + std::to_string(index++) + "]";
+            const std::string where = "level table " + name + ": " + key + "[" + std::to_string(index++) + "]";
             if (auto rec = recordFrom(entry, where)) {
                 target->push_back(std::make_shared<const LevelRecord>(std::move(*rec)));
             }
         }
     }
-    if (empty()) {
-        error = "level table " + name + ": no level records";
+    // Timed play is the game's first mode: without one of its levels nothing can start.
+    if (timed.empty()) {
+        error = "level table " + name + ": no usable timed level";
+        clear();
         return false;
     }
     return true;
@@ -370,10 +407,10 @@ void LevelTable::clear() {
 std::optional<LevelRecord> LevelTable::parseRecord(std::string_view jsonText) {
     engine::JsonParseResult parsed = engine::parseJson(jsonText, engine::JsonLimits{kMaxFileBytes, 16});
     if (!parsed) {
-        engine::log("level table: record: " + parsed.error);
+        engine::log("level table record: " + parsed.error);
         return std::nullopt;
     }
-    return recordFrom(*parsed.value, "record");
+    return recordFrom(*parsed.value, "level table record");
 }
 
 }  // namespace quiblo

@@ -58,6 +58,22 @@ bool AnalyticsManager::isInitialised() { return state().initialised; }
 
 AnalyticsManager::State& AnalyticsManager::state() { return GameRuntime::current().analytics; }
 
+std::map<int, AnalyticsManager::Experiment> AnalyticsManager::builtInExperiments() {
+    return {
+        {5, {5, "boost-reminder", "success", 50, 100, "2016-02-01", "2016-03-01"}},
+        {7, {7, "continue-options", "success", 0, 50, "2016-02-15", "2016-03-15"}},
+        {9, {9, "tutorial-lock", "success", 50, 100, "2016-04-18", "2016-05-31"}},
+        {12, {12, "boost-reminder-always", "success", 0, 50, "2016-06-01", "2016-09-30"}},
+        {13, {13, "tutorial-inline", "success", 0, 50, "2016-06-01", "2016-09-30"}},
+    };
+}
+
+void AnalyticsManager::useExperiments(std::map<int, Experiment> table) {
+    State& s = state();
+    s.given = table;
+    s.experiments = std::move(table);
+}
+
 std::string AnalyticsManager::eventName(int aid) {
     switch (aid) {
         case 62: return "game-launch";
@@ -112,13 +128,7 @@ void AnalyticsManager::applyCustomDimensions() {
 
 void AnalyticsManager::init() {
     State& s = state();
-    s.experiments = {
-        {5, {5, "boost-reminder", "success", 50, 100, "2016-02-01", "2016-03-01"}},
-        {7, {7, "continue-options", "success", 0, 50, "2016-02-15", "2016-03-15"}},
-        {9, {9, "tutorial-lock", "success", 50, 100, "2016-04-18", "2016-05-31"}},
-        {12, {12, "boost-reminder-always", "success", 0, 50, "2016-06-01", "2016-09-30"}},
-        {13, {13, "tutorial-inline", "success", 0, 50, "2016-06-01", "2016-09-30"}},
-    };
+    s.experiments = s.given ? *s.given : builtInExperiments();
     loadUserAttributes();
     if (engine::GameAnalyticsClient* ga = gameClient()) {
         ga->initialize(settings::ANALYTICS_SECRET_KEY, settings::ANALYTICS_GAME_KEY, Constants::BUILD_VERSION);

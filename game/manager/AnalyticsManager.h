@@ -34,6 +34,7 @@ public:
         bool firstRunPending = false;  // the first-run event waits for init
         std::optional<UserAttributes> attributes;
         std::map<int, Experiment> experiments;
+        std::optional<std::map<int, Experiment>> given;  // useExperiments
     };
     // The current runtime's State.
     static State& state();
@@ -52,6 +53,11 @@ public:
     // One word of a rank title: the only word, the second of two, else "".
     static std::string rankWord(const std::string& rankTitle);
     static const std::map<int, Experiment>& experiments();
+    // The table built into the game.
+    static std::map<int, Experiment> builtInExperiments();
+    // Puts `table` in place of the built-in one, now and at every init() of
+    // this runtime: tests hand the manager the statuses and dates they need.
+    static void useExperiments(std::map<int, Experiment> table);
     static const std::optional<UserAttributes>& userAttributes();
 
 private:

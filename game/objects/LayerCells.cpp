@@ -1,6 +1,7 @@
 // Layer generation as pure data, drawing exactly the random numbers the layer needs.
 #include "game/objects/LayerCells.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/random/RandomSource.h"
@@ -100,7 +101,9 @@ std::vector<LayerCell> LayerCells::generate(const LayerParams& params, const Lev
         return cells;
     }
 
-    const int s = params.size >= 0 ? params.size : depth + 1;
+    // The table refuses larger sizes; a layer built in code or left to its depth
+    // is held to the same square so its cell count stays bounded.
+    const int s = std::min(params.size >= 0 ? params.size : depth + 1, LevelRecord::MAX_SIZE);
     std::set<LevelCell> occupied;
     for (const LayerCell& c : cells) {
         const LevelCell at{c.x, c.y};

@@ -47,7 +47,8 @@ std::vector<CardArt::Card> CardArt::allCards() {
 namespace {
 
 void drawCard(ArtCanvas& c, const CardArt::Card& card) {
-    const double w = c.width(), h = c.height();
+    const double w = CardArt::kDesignWidth, h = CardArt::kDesignHeight;
+    cairo_scale(c.cr(), c.width() / w, c.height() / h);
     const bool video = card.type == "pips-reward";
     Colour accent = Colour::hex(0x22A55A);
     void (*glyph)(ArtCanvas&, double, double, double, const Colour&) = &IconArt::play;

@@ -10,7 +10,11 @@ namespace artgen {
 
 class CardArt {
 public:
-    static constexpr double kWidth = 108, kHeight = 140;
+    // The shop shows cards at 0.75 and sizes its panel to three and a half of
+    // them, so they are drawn large enough for its row of buttons to fit.
+    static constexpr double kWidth = 208, kHeight = 270;
+    // The size the card's picture is designed at; it is scaled up to kWidth x kHeight.
+    static constexpr double kDesignWidth = 108, kDesignHeight = 140;
 
     struct Card {
         std::string type;  // "addtiles", "addtime", "collapse" or "pips-reward"

@@ -240,6 +240,7 @@ std::vector<GalleryEntry> GalleryCatalogue::all() {
     addMenus(out);
     addAlerts(out);
     addPanels(out);
+    addScreens(out);
     return out;
 }
 

@@ -19,6 +19,8 @@ private:
     static void addMenus(std::vector<GalleryEntry>& out);
     static void addAlerts(std::vector<GalleryEntry>& out);
     static void addPanels(std::vector<GalleryEntry>& out);
+    // The start screen, both shops and the trophies screen (GalleryScreens.cpp).
+    static void addScreens(std::vector<GalleryEntry>& out);
 };
 
 }  // namespace gallery

@@ -2,12 +2,17 @@
 #include "tools/level_viewer/LevelViewer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 
 #include "engine/display/Stage.h"
 #include "engine/input/TouchEvent.h"
+#include "engine/display/ImageData.h"
 #include "engine/render/HeadlessRenderer.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "game/Common.h"
 #include "game/Constants.h"
 #include "game/data/GameData.h"
@@ -55,11 +60,11 @@ LevelViewer::LevelViewer(engine::App& app, ViewerOptions options) : app_(app), o
     board_ = std::make_unique<Gameboard>();
     board_->init();
     stage.addChild(*board_);
-    board_->setCallback("score", [this](const CallbackArg& a) {
-        if (const int* v = std::get_if<int>(&a)) score_ += *v;
-        printStatus("score " + std::to_string(std::get<int>(a)));
+    board_->onScore([this](int score) {
+        score_ += score;
+        printStatus("score " + std::to_string(score));
     });
-    board_->setCallback("layerremoved", [this](const CallbackArg&) {
+    board_->onLayerRemoved([this] {
         if (board_->getTopLayer() == nullptr) {
             printStatus("group cleared");
             return;
@@ -70,10 +75,8 @@ LevelViewer::LevelViewer(engine::App& app, ViewerOptions options) : app_(app), o
         fitBoard();
         printStatus("layer cleared");
     });
-    board_->setCallback("layerstuck", [this](const CallbackArg& a) {
-        printStatus("stuck: try " + std::get<std::string>(a));
-    });
-    board_->setCallback("badtouch", [this](const CallbackArg&) { printStatus("that tile cannot start a group"); });
+    board_->onLayerStuck([this](const std::string& boost) { printStatus("stuck: try " + boost); });
+    board_->onBadTouch([this] { printStatus("that tile cannot start a group"); });
     stageListener_ = stage.addTouchListener([this](engine::TouchEvent& e) { onStageTouch(e); });
     load(options_.group, options_.level);
 }
@@ -211,23 +214,50 @@ void LevelViewer::onKey(const engine::KeyEvent& key) {
     } else if (k == "0") {
         fitBoard();
     } else if (k == "S") {
-        const std::string path = options_.screenshotDir + "/quiblo-viewer-" + std::to_string(group_) + "-" +
-                                 std::to_string(level_) + "-" + std::to_string(++shots_) + ".png";
+        const std::string path = screenshotPath();
         printStatus(screenshot(path) ? "saved " + path : "could not save " + path);
     }
 }
 
+std::string LevelViewer::screenshotPath() const {
+    // The local time to the millisecond: a later session never writes over an earlier picture.
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = options_.screenshotDir + "/quiblo-viewer-" + stamp + "-" + std::to_string(1000 + ms).substr(1) +
+                             "-" + std::to_string(group_) + "-" + std::to_string(level_);
+    std::string path = base + ".png";
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(path, ec); ++n) path = base + "-" + std::to_string(n) + ".png";
+    return path;
+}
+
 bool LevelViewer::screenshot(const std::string& path) {
-    // SDL 2.26's software renderer can crash on one very large textured quad,
-    // which the cached bottom layers become when zoomed in; the shot draws
-    // them tile by tile instead (the same picture) and caches them again after.
-    engine::Container* bottom = board_->bottomContainer();
-    const bool flattened = bottom != nullptr && bottom->isFlattened();
-    if (flattened) bottom->unflatten();
-    engine::HeadlessRenderer shot(app_.outputWidth(), app_.outputHeight());
-    shot.render(app_.stage());
-    if (flattened) bottom->flatten();
-    return shot.savePng(path);
+    // The whole stack, not a frame with deeper layers still waiting for their pictures.
+    board_->finishDrawing();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    engine::RenderBackend* renderer = app_.renderer();
+    if (auto* headless = dynamic_cast<engine::HeadlessRenderer*>(renderer)) {
+        headless->render(app_.stage());
+        return headless->savePng(path);
+    }
+    auto* window = dynamic_cast<engine::SdlRenderBackend*>(renderer);
+    if (window == nullptr) return false;
+    // One more frame through the window's own renderer, read back before it is
+    // shown: the picture is what the GPU path draws, cached pictures included.
+    const int w = window->outputWidth();
+    const int h = window->outputHeight();
+    engine::ImageData image(w, h);
+    window->setPresentOnEndFrame(false);
+    window->render(app_.stage());
+    const bool read = window->readPixels(w, h, image.rgba.data());
+    window->setPresentOnEndFrame(true);
+    return read && image.savePng(path);
 }
 
 void LevelViewer::printStatus(const std::string& what) const {

@@ -15,7 +15,7 @@ struct ViewerOptions {
     int group = 1;
     int level = 0;
     int maxLayers = 0;  // 0: the group as the board stacks it
-    std::string screenshotDir = ".";
+    std::string screenshotDir = ".";  // where S saves its pictures
 };
 
 // Level designers play layers here exactly as the board plays them: the same
@@ -31,8 +31,11 @@ public:
     // Stacks group / level (clamped to the table) and fits the view.
     void load(int group, int level);
     void onKey(const engine::KeyEvent& key);
-    // Renders the stage as it is now into a PNG of the app's output size.
+    // The frame as the app's own renderer draws it (read back from the
+    // window's GPU renderer, or the headless one), saved as a PNG.
     bool screenshot(const std::string& path);
+    // A path in the screenshot folder named after the moment and the level shown.
+    std::string screenshotPath() const;
 
     Gameboard& board() { return *board_; }
     int group() const { return group_; }
@@ -53,7 +56,6 @@ private:
     int group_ = 1;
     int level_ = 0;
     int score_ = 0;
-    int shots_ = 0;
     int stageListener_ = -1;
 };
 

@@ -1,6 +1,5 @@
 // quiblo_viewer: opens any group and level of the level table on the board, in a window or headless to PNG.
-#include <SDL.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/display/Stage.h"
 #include "engine/services/Services.h"
+#include "engine/store/FileStore.h"
 #include "game/Assets.h"
 #include "game/Common.h"
 #include "game/Constants.h"
@@ -22,107 +22,91 @@
 #include "game/data/LevelTable.h"
 #include "game/objects/TilePool.h"
 #include "tools/level_viewer/LevelViewer.h"
+#include "tools/toolkit/RuntimeTree.h"
+#include "tools/toolkit/ToolOptions.h"
 
 namespace {
 
 const char* kUsage =
     "usage: quiblo_viewer [--group N] [--level L] [--layers K] [--levels FILE] [--scale 0.5|1|2]\n"
-    "                     [--seed S] [--headless --out FILE.png] [--size WxH]\n"
+    "                     [--seed S] [--device NAME] [--data-dir DIR] [--shots DIR]\n"
+    "                     [--headless --out FILE.png] [--size WxH]\n"
+    "  every option takes its value as --name V or --name=V;\n"
+    "  the table is the runtime tree's mobile-assets/levels.json unless --levels names one;\n"
+    "  screenshots (S) go to --shots DIR, else the pictures folder, under the time they were taken.\n"
     "  window: click tiles to play, drag to pan, ctrl + wheel to zoom;\n"
     "  keys: C collapse, A add tiles, R retry layer, N/P next/previous level,\n"
     "        PageDown/PageUp next/previous group, 0 reset view, S screenshot, Esc quit\n";
 
-std::filesystem::path executableDir() {
-    char* base = SDL_GetBasePath();
-    std::filesystem::path dir = base != nullptr ? std::filesystem::path(base) : std::filesystem::current_path();
-    SDL_free(base);
-    return dir;
-}
-
-std::string findLevelFile(const std::string& given, const std::filesystem::path& exeDir) {
-    if (!given.empty()) return given;
-    const std::vector<std::filesystem::path> candidates = {
-        exeDir / "mobile-assets" / quiblo::LevelTable::FILE_NAME,
-        exeDir / quiblo::LevelTable::FILE_NAME,
-        std::filesystem::path(QUIBLO_SOURCE_DIR) / "game" / "data" / quiblo::LevelTable::FILE_NAME,
-    };
-    for (const auto& c : candidates) {
-        std::error_code ec;
-        if (std::filesystem::exists(c, ec)) return c.string();
+// The desktop's pictures folder, else the player's data folder, else here.
+std::filesystem::path picturesFolder() {
+    std::error_code ec;
+    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg != nullptr && std::filesystem::is_directory(xdg, ec)) {
+        return xdg;
     }
-    return candidates.front().string();
+    if (const char* home = std::getenv("HOME"); home != nullptr) {
+        const std::filesystem::path pictures = std::filesystem::path(home) / "Pictures";
+        if (std::filesystem::is_directory(pictures, ec)) return pictures;
+    }
+    if (const std::string data = engine::FileStore::defaultDirectory(); !data.empty()) return data;
+    return std::filesystem::current_path(ec);
 }
 
-bool parseInt(const char* text, int& out) {
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0') return false;
-    out = static_cast<int>(v);
-    return true;
+int fail(const std::string& message) {
+    std::fprintf(stderr, "quiblo_viewer: %s\n%s", message.c_str(), kUsage);
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> rest;
-    const engine::DesktopOptions desktop = engine::DesktopOptions::fromArguments(argc, argv, &rest);
+    const quiblo::tools::ToolOptions args(
+        argc, argv,
+        {"--group", "--level", "--layers", "--levels", "--scale", "--seed", "--device", "--data-dir", "--shots",
+         "--out", "--size"},
+        {"--headless", "--help", "-h"});
+    if (!args.ok()) return fail(args.error());
+    if (args.has("--help") || args.has("-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     quiblo::ViewerOptions options;
-    bool headless = false;
-    std::string out;
-    std::string levelsFile;
-    std::string scale = "1";
+    bool bad = false;
+    options.group = static_cast<int>(args.integer("--group", bad).value_or(options.group));
+    options.level = static_cast<int>(args.integer("--level", bad).value_or(options.level));
+    options.maxLayers = static_cast<int>(std::max<long long>(0, args.integer("--layers", bad).value_or(0)));
+    engine::DesktopOptions desktop;
+    desktop.randomSeed = static_cast<uint64_t>(std::max<long long>(0, args.integer("--seed", bad).value_or(0)));
+    if (bad) return fail("--group, --level, --layers and --seed want whole numbers");
+    desktop.deviceProfile = args.value("--device").value_or("");
+    desktop.dataDirectory = args.value("--data-dir").value_or("");
+    const std::string scale = args.value("--scale").value_or("1");
+    if (scale != "0.5" && scale != "1" && scale != "2") return fail("--scale is 0.5, 1 or 2");
+    const bool headless = args.has("--headless");
+    const std::string out = args.value("--out").value_or("");
     int width = 1200;
     int height = 800;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        const std::string& a = rest[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= rest.size()) {
-                std::fprintf(stderr, "%s needs a value\n%s", name, kUsage);
-                std::exit(2);
-            }
-            return rest[++i].c_str();
-        };
-        bool ok = true;
-        if (a == "--group") {
-            ok = parseInt(value("--group"), options.group);
-        } else if (a == "--level") {
-            ok = parseInt(value("--level"), options.level);
-        } else if (a == "--layers") {
-            ok = parseInt(value("--layers"), options.maxLayers);
-        } else if (a == "--levels") {
-            levelsFile = value("--levels");
-        } else if (a == "--scale") {
-            scale = value("--scale");
-            ok = scale == "0.5" || scale == "1" || scale == "2";
-        } else if (a == "--headless") {
-            headless = true;
-        } else if (a == "--out") {
-            out = value("--out");
-        } else if (a == "--size") {
-            ok = std::sscanf(value("--size"), "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
-        } else if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (i == 0 && a == argv[0]) {
-            continue;
-        } else {
-            ok = false;
-        }
-        if (!ok) {
-            std::fprintf(stderr, "bad argument: %s\n%s", a.c_str(), kUsage);
-            return 2;
-        }
+    if (const auto size = args.value("--size");
+        size && (std::sscanf(size->c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)) {
+        return fail("--size is WxH");
     }
-    if (headless && out.empty()) {
-        std::fprintf(stderr, "--headless needs --out FILE.png\n%s", kUsage);
-        return 2;
+    if (headless && out.empty()) return fail("--headless needs --out FILE.png");
+
+    const std::filesystem::path exeDir = quiblo::tools::RuntimeTree::executableDirectory(argv[0]);
+    const auto given = args.value("--levels");
+    const std::filesystem::path levelFile = quiblo::tools::RuntimeTree::levelTable(given, exeDir);
+    if (const std::string missing = quiblo::tools::RuntimeTree::missingLevelTable(levelFile, given.has_value());
+        !missing.empty()) {
+        std::fprintf(stderr, "quiblo_viewer: %s\n", missing.c_str());
+        return 1;
     }
+    std::printf("level table: %s\n", levelFile.string().c_str());
 
     // Outlives the app, the assets and the viewer; quitting is its destructor.
     quiblo::GameRuntime runtime;
     quiblo::GameRuntime::Scope current(runtime);
     if (!headless) engine::Services::installDesktop(desktop);
-    const std::filesystem::path exeDir = executableDir();
+    options.screenshotDir = args.value("--shots").value_or(picturesFolder().string());
 
     engine::AppOptions appOptions;
     appOptions.title = "Quiblo level viewer";
@@ -144,9 +128,8 @@ int main(int argc, char** argv) {
     quiblo::Assets::loadManager(&assets);
     quiblo::Constants::setDeviceScaling(quiblo::DeviceLayout::Phone);
 
-    const std::string levelFile = findLevelFile(levelsFile, exeDir);
-    if (!quiblo::Common::init(levelFile)) {
-        std::fprintf(stderr, "quiblo_viewer: could not read the level table %s\n", levelFile.c_str());
+    if (!quiblo::Common::init(levelFile.string())) {
+        std::fprintf(stderr, "quiblo_viewer: could not read the level table %s\n", levelFile.string().c_str());
         return 1;
     }
     quiblo::TilePool::init(100, 25);
@@ -155,11 +138,7 @@ int main(int argc, char** argv) {
     {
         quiblo::LevelViewer viewer(app, options);
         if (headless) {
-            // Frames are drawn by the shot alone: the app's own software frames
-            // would draw the cached bottom layers as one large quad.
-            app.stage().setVisible(false);
             app.runFrames(2);
-            app.stage().setVisible(true);
             if (!viewer.screenshot(out)) {
                 std::fprintf(stderr, "quiblo_viewer: could not write %s\n", out.c_str());
                 rc = 1;

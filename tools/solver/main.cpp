@@ -1,12 +1,16 @@
 // quiblo_solver: checks that the puzzle levels can be cleared within their move budgets.
 //
 //   quiblo_solver [--levels FILE] [--seeds N] [--level G-L] [--plan]
-//       reports every level of groups 100 and 101 (or the one named);
-//       exits 1 when a level whose layer is all fixed cannot be cleared.
+//       reports every level of groups 100 and 101 (or the one named) of the
+//       runtime tree's table (or FILE); exits 1 when a level whose layer is all
+//       fixed cannot be cleared, 2 when the table is missing or unreadable or
+//       holds no puzzle level to check.
 //   quiblo_solver --batch [--seeds N]
 //       reads one level record (JSON) per line and answers one JSON line each.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -15,6 +19,8 @@
 #include "engine/random/SeededRandom.h"
 #include "game/data/LevelList.h"
 #include "tools/solver/LayerSolver.h"
+#include "tools/toolkit/RuntimeTree.h"
+#include "tools/toolkit/ToolOptions.h"
 
 using namespace quiblo;
 using namespace quiblo::solver;
@@ -80,42 +86,51 @@ int runBatch(int seeds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string file = std::string(QUIBLO_RUNTIME_DIR) + "/mobile-assets/" + LevelTable::FILE_NAME;
-    int seeds = 200;
-    std::string only;
-    bool plan = false;
-    bool batch = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--levels" && i + 1 < argc) {
-            file = argv[++i];
-        } else if (a == "--seeds" && i + 1 < argc) {
-            seeds = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--level" && i + 1 < argc) {
-            only = argv[++i];
-        } else if (a == "--plan") {
-            plan = true;
-        } else if (a == "--batch") {
-            batch = true;
-        } else {
-            std::fprintf(stderr, "usage: quiblo_solver [--levels FILE] [--seeds N] [--level G-L] [--plan] | --batch\n");
-            return 2;
-        }
+    const char* usage =
+        "usage: quiblo_solver [--levels FILE] [--seeds N] [--level G-L] [--plan] | --batch [--seeds N]\n"
+        "  the table is the runtime tree's mobile-assets/levels.json unless --levels names one;\n"
+        "  every option takes its value as --name V or --name=V\n";
+    const tools::ToolOptions options(argc, argv, {"--levels", "--seeds", "--level"}, {"--plan", "--batch", "--help"});
+    if (!options.ok()) {
+        std::fprintf(stderr, "quiblo_solver: %s\n%s", options.error().c_str(), usage);
+        return 2;
     }
-    if (batch) {
+    if (options.has("--help")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    bool bad = false;
+    const int seeds = static_cast<int>(std::clamp<long long>(options.integer("--seeds", bad).value_or(200), 1, 1000000));
+    if (bad) {
+        std::fprintf(stderr, "quiblo_solver: --seeds wants a whole number\n%s", usage);
+        return 2;
+    }
+    const std::string only = options.value("--level").value_or("");
+    const bool plan = options.has("--plan");
+    if (options.has("--batch")) {
         return runBatch(seeds);
     }
-    LevelList list;
-    if (!list.loadLevelTable(file)) {
-        std::fprintf(stderr, "%s\n", list.levelTableError().c_str());
+
+    const auto given = options.value("--levels");
+    const std::filesystem::path file =
+        tools::RuntimeTree::levelTable(given, tools::RuntimeTree::executableDirectory(argv[0]));
+    if (const std::string missing = tools::RuntimeTree::missingLevelTable(file, given.has_value()); !missing.empty()) {
+        std::fprintf(stderr, "quiblo_solver: %s\n", missing.c_str());
         return 2;
+    }
+    std::printf("level table: %s\n", file.string().c_str());
+    LevelList list;
+    if (!list.loadLevelTable(file.string())) {
+        return 2;  // the table's own line has said which file and why
     }
     list.loadLevelData(false);
     int failures = 0;
+    int checked = 0;
     for (const Level& l : list.Levels) {
         if (l.GroupIndex < 100 || (!only.empty() && l.LevelName != only)) {
             continue;
         }
+        ++checked;
         if (!l.LevelData->hasMoveCounter()) {
             std::printf("%-7s no move budget\n", l.LevelName.c_str());
             continue;
@@ -139,6 +154,15 @@ int main(int argc, char** argv) {
         if (r.allFixed && !r.clearable) {
             ++failures;
         }
+    }
+    if (checked == 0) {
+        // Nothing checked is no proof that anything is clearable.
+        if (only.empty()) {
+            std::fprintf(stderr, "quiblo_solver: %s has no puzzle levels (groups 100 and 101)\n", file.string().c_str());
+        } else {
+            std::fprintf(stderr, "quiblo_solver: %s has no puzzle level %s\n", file.string().c_str(), only.c_str());
+        }
+        return 2;
     }
     return failures == 0 ? 0 : 1;
 }

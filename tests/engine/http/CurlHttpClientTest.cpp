@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <thread>
 
@@ -80,6 +81,14 @@ TEST(CurlHttpClient, EveryKindOfAnswerEndsWithItsResultWithinItsBound) {
         for (int i = 0; i < 100 && c.send("a"); ++i)
             if (!c.pause(1s)) return;
     });
+    // 50 bytes every 100 ms of a body under the size cap: 500 bytes a second, five
+    // times the low-speed floor,
+    // so only the total time-out can end it.
+    server.route("/drip", [](Connection& c) {
+        if (!c.send("HTTP/1.1 200 OK\r\nContent-Length: 60000\r\n\r\n")) return;
+        for (int i = 0; i < 1000 && c.send(std::string(50, 'd')); ++i)
+            if (!c.pause(100ms)) return;
+    });
     server.route("/big", LoopbackServer::respond(200, big));
     server.route("/big-chunked", [&big](Connection& c) {
         if (!c.send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n")) return;
@@ -106,6 +115,7 @@ TEST(CurlHttpClient, EveryKindOfAnswerEndsWithItsResultWithinItsBound) {
         int status;
         std::optional<std::string> body;  // checked when set
         std::chrono::milliseconds bound{0};  // the bound that must end it; 0: the total one
+        std::chrono::milliseconds notBefore{0};  // it must run at least this long
     };
     const std::vector<Case> cases = {
         {"success", server.url("/ok"), HttpError::None, 200, R"({"status":"success"})"},
@@ -115,6 +125,8 @@ TEST(CurlHttpClient, EveryKindOfAnswerEndsWithItsResultWithinItsBound) {
         {"never answers", server.url("/silent"), HttpError::Timeout, 0, std::nullopt},
         {"stalls mid-body", server.url("/stall"), HttpError::Timeout, 200, ""},
         {"trickles a byte a second", server.url("/trickle"), HttpError::Timeout, 200, ""},
+        {"drips above the low-speed floor", server.url("/drip"), HttpError::Timeout, 200, "", bounds.totalTimeout,
+         bounds.totalTimeout - 250ms},
         {"2 MiB body", server.url("/big"), HttpError::TooLarge, 200, ""},
         {"2 MiB body without a length", server.url("/big-chunked"), HttpError::TooLarge, 200, ""},
         {"exactly the cap", server.url("/cap"), HttpError::None, 200, repeated(64 * 1024)},
@@ -146,6 +158,10 @@ TEST(CurlHttpClient, EveryKindOfAnswerEndsWithItsResultWithinItsBound) {
         const double limit = seconds(cases[i].bound.count() ? cases[i].bound : bounds.totalTimeout) + 1.0;
         SCOPED_TRACE(cases[i].name);
         ASSERT_TRUE(outcomes[i].response.has_value()) << "no completion";
+        std::printf("  %-32s %5.2f s\n", cases[i].name, seconds(outcomes[i].took));
+        ::testing::Test::RecordProperty(cases[i].name, std::to_string(seconds(outcomes[i].took)));
+        // A case that a shorter bound could end proves nothing about the longer one.
+        EXPECT_GE(seconds(outcomes[i].took), seconds(cases[i].notBefore));
         const HttpResponse& r = *outcomes[i].response;
         EXPECT_EQ(r.error, cases[i].error) << engine::toString(r.error) << ": " << r.message;
         EXPECT_EQ(r.status, cases[i].status);
@@ -161,7 +177,7 @@ TEST(CurlHttpClient, EveryKindOfAnswerEndsWithItsResultWithinItsBound) {
     EXPECT_GT(frames, 20);
     EXPECT_LT(seconds(longestFrame), 0.25);
     // One log line per failure and per error status; none for the plain successes.
-    EXPECT_EQ(log.lineCount(), 11) << log.text();
+    EXPECT_EQ(log.lineCount(), 12) << log.text();
     EXPECT_TRUE(log.contains("answered status 500")) << log.text();
 }
 

@@ -1,10 +1,6 @@
 // The board drawn by the headless renderer with the generated atlas: faces where the layout puts them.
-#include <filesystem>
-
-#include "engine/assets/AssetManager.h"
 #include "engine/display/Stage.h"
 #include "engine/render/HeadlessRenderer.h"
-#include "game/Assets.h"
 #include "tests/game/board/BoardTestSupport.h"
 
 namespace quiblo {
@@ -17,35 +13,25 @@ class RenderTest : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
-        const std::filesystem::path atlas = std::filesystem::path(QUIBLO_RUNTIME_DIR) / "mobile-assets" / "1x";
-        if (!std::filesystem::exists(atlas)) GTEST_SKIP() << "no generated atlas at " << atlas;
-        assets = std::make_unique<engine::AssetManager>(1.0f);
-        assets->setBaseDirectory(QUIBLO_RUNTIME_DIR);
-        assets->enqueueFolder("mobile-assets/1x");
-        assets->loadQueue();
-        Assets::loadManager(assets.get());
-        stage = std::make_unique<engine::Stage>(960, 640);
-        stage->color = engine::Color::rgb(0x000000);
+        atlas = std::make_unique<testing::GeneratedAtlas>();
+        ASSERT_TRUE(atlas->loaded());
+        playStage->color = engine::Color::rgb(0x000000);
     }
     void TearDown() override {
-        if (board && board->parent()) stage->removeChild(*board);
         board.reset();
-        stage.reset();
-        Assets::loadManager(nullptr);
-        assets.reset();
+        atlas.reset();
         BoardTest::TearDown();
     }
     engine::Color pixelAt(engine::Point stagePoint) {
         engine::HeadlessRenderer out(960, 640);
-        out.render(*stage);
+        out.render(*playStage);
         const engine::ImageData img = out.readPixels();
         const auto x = static_cast<std::size_t>(stagePoint.x);
         const auto y = static_cast<std::size_t>(stagePoint.y);
         const std::size_t i = (y * static_cast<std::size_t>(img.width) + x) * 4;
         return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2], img.rgba[i + 3]};
     }
-    std::unique_ptr<engine::AssetManager> assets;
-    std::unique_ptr<engine::Stage> stage;
+    std::unique_ptr<testing::GeneratedAtlas> atlas;
 };
 
 // A point on the face away from the dots: halfway to the left corner of the diamond.
@@ -53,8 +39,6 @@ engine::Point faceProbe(const TileObject& t) { return t.localToGlobal({-40, -4})
 
 TEST_F(RenderTest, AvailableFaceIsWhiteAndTheSelectedOneTakesTheSelectionColour) {
     makeBoard({layerFromText({"2 2"})});
-    stage->addChild(*board);
-    board->resetPosition();
     TileObject& t = tileAt(0, 0);
     const engine::Color white = pixelAt(faceProbe(t));
     EXPECT_GT(white.r, 200);
@@ -70,11 +54,10 @@ TEST_F(RenderTest, AvailableFaceIsWhiteAndTheSelectedOneTakesTheSelectionColour)
 
 TEST_F(RenderTest, DeeperLayerShowsBelowTheTopOneThroughTheFlattenedDrawing) {
     makeBoard({layerFromText({"1"}), layerFromText({". . .", ". . .", ". . 1"})});
-    stage->addChild(*board);
-    board->resetPosition();
     TileObject* deep = board->getTileAt(1, 1, 1);
     ASSERT_NE(deep, nullptr);
-    ASSERT_TRUE(board->bottomContainer()->isFlattened());
+    ASSERT_NE(board->layerView(1), nullptr);
+    ASSERT_TRUE(board->layerView(1)->isFlattened());
     // Second-layer face: "tile-gray-dark", darker than white and not black.
     const engine::Color c = pixelAt(faceProbe(*deep));
     EXPECT_GT(c.r + c.g + c.b, 60);

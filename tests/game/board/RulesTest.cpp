@@ -183,17 +183,21 @@ TEST_F(RulesTest, NoRefillWhenTheLayerHoldsNoMoreThanTheLimit) {
     EXPECT_EQ(events, (std::vector<std::string>{"score 1", "layerremoved"}));
 }
 
-TEST_F(RulesTest, ScoreComesWhileTheGroupIsBeingRemoved) {
-    makeBoard({layerFromText({"2 2"})});
+TEST_F(RulesTest, ScoreArrivesAfterTheClearWithTheBoardSettled) {
+    makeBoard({layerFromText({"2 2 1"})});
     std::vector<std::string> seen;
-    board->setCallback("score", [&](const CallbackArg&) {
-        // The highlighted tile is off the board, the selected one not yet.
-        seen.push_back(board->getTileAt(-1, 0, 0) == nullptr ? "highlighted gone" : "highlighted there");
-        seen.push_back(board->getTileAt(0, 0, 0) != nullptr ? "selected there" : "selected gone");
+    board->onScore([&](int score) {
+        seen.push_back("score " + std::to_string(score));
+        // Both members are off the board and the selection is over.
+        seen.push_back(board->getTileAt(-1, 0, 0) == nullptr && board->getTileAt(0, 0, 0) == nullptr ? "both gone"
+                                                                                                       : "not yet");
+        seen.push_back(board->selectedTile() == nullptr ? "no selection" : "selection");
+        seen.push_back(tileAt(1, 0).available() ? "rest open" : "rest closed");
     });
     tap(0, 0);
     tap(-1, 0);
-    EXPECT_EQ(seen, (std::vector<std::string>{"highlighted gone", "selected there"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"score 8", "both gone", "no selection", "rest open"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"groupremoved"}));
 }
 
 TEST_F(RulesTest, RotatingMemberCountsWithItsValueAtClearing) {
@@ -203,6 +207,19 @@ TEST_F(RulesTest, RotatingMemberCountsWithItsValueAtClearing) {
     member.setValue(1);  // what a rotation does between the taps
     tap(-1, 0);
     EXPECT_EQ(events.front(), "score 3");
+}
+
+// A tile the selection closed takes no touches: a finger on it finds nothing.
+TEST_F(RulesTest, OnlyOpenTilesCanBeTappedIntoAGroup) {
+    makeBoard({layerFromText({". 1 2 . 1"})});
+    tap(0, 0);
+    ASSERT_EQ(board->selectedTile(), &tileAt(0, 0));
+    EXPECT_FALSE(tileAt(2, 0).available());
+    tap(2, 0);  // closed: the finger finds nothing there
+    EXPECT_TRUE(board->highlightedTiles().empty());
+    EXPECT_TRUE(events.empty());
+    tap(-1, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"score 3", "groupremoved"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Stacking and drawing: layer scales and offsets, tile positions, draw order, fly-in, windows, resets.
 #include <cmath>
+#include <functional>
 
 #include "engine/display/Stage.h"
 #include "engine/render/CountingBackend.h"
@@ -49,25 +50,45 @@ TEST_F(StackTest, TilePositionOnTheTopLayer) {
     EXPECT_NEAR(t.tilerect()->x, -64.8, 1e-9);
 }
 
-TEST_F(StackTest, TopTilesInTheTopContainerDeeperOnesFlattenedBelow) {
+TEST_F(StackTest, TopTilesInTheTopContainerDeeperOnesInTheirLayersPictures) {
     makeBoard({sizedLayer(1), sizedLayer(1), sizedLayer(2)});
     EXPECT_EQ(board->topContainer()->numChildren(), 9);
-    EXPECT_EQ(board->bottomContainer()->numChildren(), 9 + 25);
-    EXPECT_TRUE(board->bottomContainer()->isFlattened());
-    // Deepest layer first in the bottom container; within a layer, by iso.y * 100 + iso.x.
+    // One cached picture per lower layer, the deepest drawn first.
+    engine::Container* bottom = board->bottomContainer();
+    ASSERT_EQ(bottom->numChildren(), 2);
+    engine::Container* second = board->layerView(1);
+    engine::Container* third = board->layerView(2);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(bottom->getChildAt(0), third);
+    EXPECT_EQ(bottom->getChildAt(1), second);
+    EXPECT_EQ(second->numChildren(), 9);
+    EXPECT_EQ(third->numChildren(), 25);
+    EXPECT_TRUE(second->isFlattened());
+    EXPECT_TRUE(third->isFlattened());
+    // Each picture sits at its layer's offset: 25.92 and 30.35232 down.
+    EXPECT_NEAR(second->y(), 25.92, 1e-4);
+    EXPECT_NEAR(third->y(), 30.35232, 1e-4);
+    // Within a layer, by iso.y * 100 + iso.x.
     auto keyOf = [](const engine::DisplayObject* d) {
         const auto* t = dynamic_cast<const TileObject*>(d);
         return t->iso().y * 100 + t->iso().x;
     };
-    const auto* first = dynamic_cast<const TileObject*>(board->bottomContainer()->getChildAt(0));
+    const auto* first = dynamic_cast<const TileObject*>(third->getChildAt(0));
+    ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->layer(), board->layers()[2].get());
-    for (int i = 1; i < 25; ++i) {
-        EXPECT_LT(keyOf(board->bottomContainer()->getChildAt(i - 1)), keyOf(board->bottomContainer()->getChildAt(i)));
-    }
+    for (int i = 1; i < 25; ++i) EXPECT_LT(keyOf(third->getChildAt(i - 1)), keyOf(third->getChildAt(i)));
     for (int i = 1; i < 9; ++i) {
         EXPECT_LT(keyOf(board->topContainer()->getChildAt(i - 1)), keyOf(board->topContainer()->getChildAt(i)));
     }
     EXPECT_EQ(board->positionIndexSize(), 9u + 9u + 25u);
+    // A deeper tile is drawn where the layout puts it: iso (0, 2) at 0.81 is 2 x 30.223... + 30.352 down.
+    const TileObject* deep = board->getTileAt(1, 1, 2);
+    ASSERT_NE(deep, nullptr);
+    const engine::Point at = deep->localToGlobal({0, 0});
+    const engine::Point origin = board->tilesBase()->localToGlobal({0, 0});
+    EXPECT_NEAR(at.x - origin.x, 0, 1e-3);
+    EXPECT_NEAR(at.y - origin.y, 2 * 30.223125 + 30.35232, 1e-3);
 }
 
 TEST_F(StackTest, FlyInStartsOffScreenOnTheSideOfItsIsoPosition) {
@@ -197,12 +218,115 @@ TEST_F(StackTest, ResetPositionCentresOnTheGameArea) {
 
 TEST_F(StackTest, OneFrameDrawsTheFlattenedBottomAsOneQuad) {
     makeBoard({sizedLayer(2), sizedLayer(2), sizedLayer(3)});
-    engine::Stage stage(960, 640);
-    stage.addChild(*board);
     engine::CountingBackend backend;
-    backend.render(stage);
+    backend.render(*playStage);
     EXPECT_LE(backend.lastFrameStats().drawCalls, 8);
-    stage.removeChild(*board);
+}
+
+// Drawing the lower layers into their cached pictures is the board's most
+// expensive step without a GPU; only a change to what they show may cost it.
+TEST_F(StackTest, TheLowerLayersAreDrawnAgainOnlyWhenTheyChange) {
+    LevelRecord top = testing::layerFromText({"1 1 1", "1 1 1", "1 1 1"});
+    top.refillRate = 1;
+    makeBoard({top, sizedLayer(2), sizedLayer(2), sizedLayer(3)});
+    engine::CountingBackend backend;
+    backend.render(*playStage);
+    ASSERT_EQ(backend.texturesRendered(), 3);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int pictures;  // cached pictures made by the next frames
+    };
+    const std::vector<Step> steps = {
+        {"update", [&] { board->update(); }, 0},
+        {"update(true)", [&] { board->update(true); }, 0},
+        {"collapse", [&] { board->collapse(); }, 0},
+        {"add tiles", [&] { board->addMoreTiles(); }, 0},
+        {"retry", [&] { board->resetCurrentLayer(); board->update(true); }, 0},
+        {"a clear with a refill", [&] { tap(0, 0); }, 0},
+        {"another clear", [&] { tap(1, 0); }, 0},
+        {"a selection", [&] { tap(0, 1); }, 0},
+        {"a new colour", [&] { Common::LevelType = Common::LEVELTYPE_BLUE; board->update(true); }, 3},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = backend.texturesRendered();
+        const int madeBefore = board->bottomRedraws();
+        step.act();
+        backend.render(*playStage);
+        backend.render(*playStage);
+        EXPECT_EQ(backend.texturesRendered() - before, step.pictures);
+        EXPECT_EQ(board->bottomRedraws() - madeBefore, step.pictures);
+    }
+}
+
+// A tutorial layer of the given size holding one 1-PIP tile at the centre.
+LevelRecord lastTile(int size) {
+    LevelRecord r;
+    r.size = size;
+    r.tutorial = true;
+    r.tutorialTiles = {{0, 0, 1, false}};
+    return r;
+}
+
+// When the top layer goes, the layer below it takes the second layer's face
+// and is drawn again; the deeper ones only move up, unless the layers' scales
+// change with them (the dropped layer had another size).
+TEST_F(StackTest, ADroppedLayerRedrawsOnlyThePicturesWhoseFaceOrScaleChanged) {
+    struct Case {
+        int topSize;
+        int pictures;
+    };
+    for (const Case c : {Case{2, 1}, Case{0, 3}}) {
+        SCOPED_TRACE(c.topSize);
+        makeBoard({lastTile(c.topSize), sizedLayer(2), sizedLayer(2), sizedLayer(2), sizedLayer(3)});
+        engine::CountingBackend backend;
+        backend.render(*playStage);
+        engine::Container* movedOnly = board->layerView(3);
+        const double before = movedOnly->y();
+        const int drawn = backend.texturesRendered();
+        tap(0, 0);
+        ASSERT_EQ(events, (std::vector<std::string>{"score 1", "layerremoved"}));
+        backend.render(*playStage);
+        backend.render(*playStage);
+        EXPECT_EQ(backend.texturesRendered() - drawn, c.pictures);
+        if (c.pictures == 1) {
+            // The same picture, one step up.
+            EXPECT_EQ(board->layerView(2), movedOnly);
+            EXPECT_NEAR(movedOnly->y(), before - 25.92, 1e-4);
+        }
+    }
+}
+
+// A change too large for one frame is drawn over the next frames, the layers
+// nearest the top first; the ones still waiting are hidden, not half drawn.
+TEST_F(StackTest, ALargeRedrawIsSpreadOverFramesShallowestFirst) {
+    makeBoard({sizedLayer(8), sizedLayer(8), sizedLayer(8), sizedLayer(8)});
+    EXPECT_EQ(board->waitingLayers(), 2);
+    EXPECT_TRUE(board->layerView(1)->visible());
+    EXPECT_TRUE(board->layerView(1)->isFlattened());
+    EXPECT_FALSE(board->layerView(2)->visible());
+    EXPECT_FALSE(board->layerView(3)->visible());
+    advance(1.0 / 60);
+    EXPECT_EQ(board->waitingLayers(), 1);
+    EXPECT_TRUE(board->layerView(2)->visible());
+    EXPECT_TRUE(board->layerView(2)->isFlattened());
+    EXPECT_FALSE(board->layerView(3)->visible());
+    advance(1.0 / 60);
+    EXPECT_EQ(board->waitingLayers(), 0);
+    EXPECT_TRUE(board->layerView(3)->visible());
+    EXPECT_EQ(board->bottomRedraws(), 3);
+    advance(1.0 / 60);
+    EXPECT_EQ(board->bottomRedraws(), 3);
+
+    // A tool that needs the whole picture at once.
+    Common::LevelType = Common::LEVELTYPE_RED;
+    board->update(true);
+    EXPECT_EQ(board->waitingLayers(), 2);
+    board->finishDrawing();
+    EXPECT_EQ(board->waitingLayers(), 0);
+    for (std::size_t n = 1; n <= 3; ++n) EXPECT_TRUE(board->layerView(n)->visible());
 }
 
 }  // namespace

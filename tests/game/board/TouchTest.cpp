@@ -16,21 +16,10 @@ class TouchTest : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
-        stage = std::make_unique<engine::Stage>(960, 640);
-        touches = std::make_unique<engine::TouchProcessor>(stage.get());
+        recordTouches = true;
     }
-    void TearDown() override {
-        if (board) stage->removeChild(*board);
-        touches.reset();
-        stage.reset();
-        BoardTest::TearDown();
-    }
-    void place(float scale = 1) {
-        stage->addChild(*board);
-        board->resetPosition();
-        board->setScale(scale);
-    }
-    engine::Point centreOf(int x, int y) { return tileAt(x, y).localToGlobal({0, 0}); }
+    void place(float scale = 1) { board->setScale(scale); }
+    engine::Point centreOf(int x, int y) { return drawnCentre(x, y); }
     // One finger down at `from`, moved by (dx, dy), lifted there.
     void swipe(engine::Point from, float dx, float dy) {
         touches->touchBegin(0, from.x, from.y);
@@ -42,8 +31,6 @@ protected:
         touches->touchEnd(0, from.x + dx, from.y + dy);
         touches->advanceTime(0.016);
     }
-    std::unique_ptr<engine::Stage> stage;
-    std::unique_ptr<engine::TouchProcessor> touches;
 };
 
 TEST_F(TouchTest, TapOnATileSelectsItAndRaisesTouchFirst) {
@@ -73,7 +60,6 @@ TEST_F(TouchTest, DragThresholdsAtBoardScaleOne) {
         const bool scored = std::find(events.begin(), events.end(), "score 1") != events.end();
         EXPECT_EQ(scored, c.tap) << c.dx << ", " << c.dy;
         EXPECT_EQ(events.front(), "touch");
-        stage->removeChild(*board);
     }
 }
 
@@ -167,7 +153,7 @@ TEST_F(TouchTest, ModalPanelBlocksATapOnTheBoardUnderIt) {
     place();
     engine::DeletionQueue deletions;
     engine::PanelStack panels(deletions, {0, 0, 960, 640});
-    stage->addChild(panels.menuRoot());
+    playStage->addChild(panels.menuRoot());
     auto pause = std::make_unique<engine::Quad>(200, 100);
     pause->setPosition(20, 20);  // well away from the tiles
     panels.showMenu("paused", std::move(pause));

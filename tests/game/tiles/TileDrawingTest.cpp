@@ -1,9 +1,9 @@
-// Tile drawing with the generated atlas: face size and centring, dot scale and the dot positions by value.
-#include <cmath>
+// Tile drawing on a small fixture atlas whose dots are wider than tall: face size and centring, dot scale and positions.
 #include <filesystem>
-#include <functional>
+#include <fstream>
 
 #include "engine/assets/AssetManager.h"
+#include "engine/display/ImageData.h"
 #include "game/Assets.h"
 #include "tests/game/board/BoardTestSupport.h"
 
@@ -12,24 +12,38 @@ namespace {
 
 using testing::BoardTest;
 
+// A 200 x 100 face and a 20 x 12 dot: with the phone's tile scale 0.75 the
+// face is 150 x 75 and the dots 15 x 9, 13.5 x 8.1 or 12 x 7.2 by value. A dot
+// that is not square tells a dot's width from its height in every formula.
+const char* kAtlasXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<TextureAtlas imagePath="tiles-fixture.png">
+  <SubTexture name="tile-white" x="0" y="0" width="200" height="100"/>
+  <SubTexture name="tile-dot-gray" x="210" y="0" width="20" height="12"/>
+</TextureAtlas>
+)";
+
 class TileDrawingTest : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
-        if (!std::filesystem::exists(std::filesystem::path(QUIBLO_RUNTIME_DIR) / "mobile-assets" / "1x")) {
-            GTEST_SKIP() << "no generated atlas";
-        }
+        folder = std::filesystem::temp_directory_path() / ("quiblo-tile-fixture-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "tiles-fixture.xml") << kAtlasXml;
+        ASSERT_TRUE(engine::ImageData(256, 128, {255, 255, 255, 255}).savePng((folder / "tiles-fixture.png").string()));
         assets = std::make_unique<engine::AssetManager>(1.0f);
-        assets->setBaseDirectory(QUIBLO_RUNTIME_DIR);
-        assets->enqueueFolder("mobile-assets/1x");
+        assets->setBaseDirectory(folder);
+        assets->enqueueFolder(".");
         assets->loadQueue();
         Assets::loadManager(assets.get());
+        ASSERT_NE(Assets::getTexture("tile-dot-gray"), nullptr);
     }
     void TearDown() override {
         Assets::loadManager(nullptr);
         assets.reset();
+        std::filesystem::remove_all(folder);
         BoardTest::TearDown();
     }
+    std::filesystem::path folder;
     std::unique_ptr<engine::AssetManager> assets;
 };
 
@@ -38,70 +52,57 @@ TEST_F(TileDrawingTest, FaceIsScaledAndCentred) {
     t.init(0, 0, 3);
     const engine::Image& face = t.faceImage();
     ASSERT_NE(face.texture(), nullptr);
-    const double s = Constants::TILEBASESCALE * Assets::ASSETSCALEFACTOR;  // 0.75
-    EXPECT_FLOAT_EQ(face.scaleX(), static_cast<float>(s));
-    EXPECT_FLOAT_EQ(face.x(), static_cast<float>(-face.texture()->width() * s / 2));
-    EXPECT_FLOAT_EQ(face.y(), static_cast<float>(-face.texture()->height() * s / 2));
+    EXPECT_FLOAT_EQ(face.scaleX(), 0.75f);
+    EXPECT_FLOAT_EQ(face.x(), -75);
+    EXPECT_FLOAT_EQ(face.y(), -37.5f);
+    t.destroy();
 }
 
-TEST_F(TileDrawingTest, DotPositions) {
-    TileObject t;
-    t.init(0, 0, 1);
-    const double base = Constants::TILEBASESCALE * Assets::ASSETSCALEFACTOR;
-    const double w = t.faceImage().texture()->width() * base;
-    const double h = t.faceImage().texture()->height() * base;
-    const double x0 = -w / 2;
-    const double y0 = -h / 2;
+TEST_F(TileDrawingTest, DotPositionsByValue) {
+    struct Dot {
+        double x, y;
+    };
     struct Case {
         int value;
-        double dotScale;
-        // Each expected corner as a function of the scaled dot size.
-        std::vector<std::function<std::pair<double, double>(double, double)>> at;
+        float scale;
+        std::vector<Dot> at;  // top-left corners, in the order the dots are shown
     };
-    auto M = [&](double dw, double dh) { return std::pair{-dw / 2, y0 + 0.45 * h - dh / 2}; };
-    auto T2 = [&](double dw, double dh) { return std::pair{-dw / 2, std::floor(y0 + 0.25 * h - dh / 2)}; };
-    auto B2 = [&](double dw, double dh) { return std::pair{-dw / 2, std::ceil(y0 + 0.5 * h + dh / 2)}; };
-    auto T = [&](double dw, double dh) { return std::pair{-dw / 2, std::floor(y0 + 0.2 * h - dh / 2)}; };
-    auto B = [&](double dw, double dh) { return std::pair{-dw / 2, std::ceil(y0 + 0.55 * h + dh / 2)}; };
-    auto L4 = [&](double dw, double dh) { return std::pair{std::floor(x0 + 0.25 * w - dw / 2), y0 + 0.45 * h - dh / 2}; };
-    auto R4 = [&](double, double dh) { return std::pair{std::ceil(x0 + 0.65 * w + dh / 2), y0 + 0.45 * h - dh / 2}; };
-    auto L = [&](double dw, double dh) { return std::pair{std::floor(x0 + 0.225 * w - dw / 2), y0 + 0.45 * h - dh / 2}; };
-    auto R = [&](double dw, double dh) { return std::pair{std::ceil(x0 + 0.65 * w + dw / 2), y0 + 0.45 * h - dh / 2}; };
-    auto UL = [&](double dw, double dh) {
-        return std::pair{std::ceil(x0 + 0.21 * w + dw / 2), std::floor(y0 + 0.325 * h - dh / 2)};
-    };
-    auto UR = [&](double dw, double dh) {
-        return std::pair{std::ceil(x0 + 0.495 * w + dw / 2), std::floor(y0 + 0.325 * h - dh / 2)};
-    };
-    auto LL = [&](double dw, double dh) {
-        return std::pair{std::ceil(x0 + 0.21 * w + dw / 2), std::floor(y0 + 0.58 * h - dh / 2)};
-    };
-    auto LR = [&](double dw, double dh) {
-        return std::pair{std::ceil(x0 + 0.495 * w + dw / 2), std::floor(y0 + 0.58 * h - dh / 2)};
-    };
+    // Face 150 x 75 centred (x0 -75, y0 -37.5). Dots 15 x 9 (value 1),
+    // 13.5 x 8.1 (value 2), 12 x 7.2 (3 to 9).
+    const Dot M1{-7.5, -8.25};
+    const Dot T2{-6.75, -23}, B2{-6.75, 5};
+    const Dot T{-6, -27}, M{-6, -7.35}, B{-6, 8};
+    const Dot L4{-44, -7.35}, R4{27, -7.35};  // R4 steps by half the dot's height
+    const Dot L{-48, -7.35}, R{29, -7.35};    // R by half its width
+    const Dot UL{-37, -17}, UR{6, -17}, LL{-37, 2}, LR{6, 2};
     const std::vector<Case> cases = {
-        {1, 1.0, {M}},
-        {2, 0.9, {T2, B2}},
-        {3, 0.8, {T, M, B}},
-        {4, 0.8, {T, B, L4, R4}},
-        {5, 0.8, {T, B, L4, R4, M}},
-        {6, 0.8, {T, B, L, R, UL, LR}},
-        {8, 0.8, {T, B, L, R, UL, LR, LL, UR}},
-        {9, 0.8, {T, B, L, R, UL, LR, LL, UR, M}},
+        {1, 0.75f, {M1}},
+        {2, 0.675f, {T2, B2}},
+        {3, 0.6f, {T, M, B}},
+        {4, 0.6f, {T, B, L4, R4}},
+        {5, 0.6f, {T, B, L4, R4, M}},
+        {6, 0.6f, {T, B, L, R, UL, LR}},
+        {7, 0.6f, {T, B, L, R, UL, LR, M}},
+        {8, 0.6f, {T, B, L, R, UL, LR, LL, UR}},
+        {9, 0.6f, {T, B, L, R, UL, LR, LL, UR, M}},
     };
+    TileObject t;
     for (const auto& c : cases) {
+        SCOPED_TRACE("value " + std::to_string(c.value));
         t.init(0, 0, c.value);
         ASSERT_EQ(t.visibleDotCount(), c.value);
         for (std::size_t i = 0; i < c.at.size(); ++i) {
             const engine::Image& dot = t.dotImage(static_cast<int>(i));
             ASSERT_NE(dot.texture(), nullptr);
-            const double scale = base * c.dotScale;
-            EXPECT_FLOAT_EQ(dot.scaleX(), static_cast<float>(scale)) << c.value;
-            const auto [ex, ey] = c.at[i](dot.texture()->width() * scale, dot.texture()->height() * scale);
-            EXPECT_NEAR(dot.x(), ex, 1e-3) << "value " << c.value << " dot " << i;
-            EXPECT_NEAR(dot.y(), ey, 1e-3) << "value " << c.value << " dot " << i;
+            EXPECT_FLOAT_EQ(dot.scaleX(), c.scale);
+            EXPECT_NEAR(dot.x(), c.at[i].x, 1e-3) << "dot " << i;
+            EXPECT_NEAR(dot.y(), c.at[i].y, 1e-3) << "dot " << i;
         }
+        t.destroy();
     }
+    t.init(0, 0, 0);
+    EXPECT_EQ(t.visibleDotCount(), 0);
+    t.destroy();
 }
 
 }  // namespace

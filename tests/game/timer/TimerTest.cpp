@@ -163,36 +163,97 @@ TEST_F(TimerTest, SetValueHoldsOnlyWhileStopped) {
 }  // namespace
 }  // namespace quiblo
 
-#include <filesystem>
-
-#include "engine/assets/AssetManager.h"
-#include "game/Assets.h"
+#include "engine/core/Log.h"
 
 namespace quiblo {
 namespace {
 
-TEST_F(TimerTest, BarAndCapLayoutWithTheAtlas) {
-    if (!std::filesystem::exists(std::filesystem::path(QUIBLO_RUNTIME_DIR) / "mobile-assets" / "1x")) {
-        GTEST_SKIP() << "no generated atlas";
+class TimerAtlasTest : public TimerTest {
+protected:
+    void SetUp() override {
+        TimerTest::SetUp();
+        atlas = std::make_unique<testing::GeneratedAtlas>();
+        ASSERT_TRUE(atlas->loaded());
     }
-    engine::AssetManager assets(1.0f);
-    assets.setBaseDirectory(QUIBLO_RUNTIME_DIR);
-    assets.enqueueFolder("mobile-assets/1x");
-    assets.loadQueue();
-    Assets::loadManager(&assets);
+    void TearDown() override {
+        atlas.reset();
+        TimerTest::TearDown();
+    }
+    std::unique_ptr<testing::GeneratedAtlas> atlas;
+};
+
+TEST_F(TimerAtlasTest, BarAndCapLayout) {
     Timer t(true);
     t.setLength(20000);
     t.reset(true);
-    frameAfter(15000);  // value 0.75: red
-    const double h = std::floor(200 * 0.25) + 49 * 0.375;
-    EXPECT_DOUBLE_EQ(t.barHeight(), h);
-    EXPECT_NEAR(t.bar().height(), h, 0.01);
-    EXPECT_FLOAT_EQ(t.bar().y(), static_cast<float>(-std::floor(h)));
+    frameAfter(15000);  // value 0.75: red; floor(200 x 0.25) + 49 x 0.375
+    EXPECT_DOUBLE_EQ(t.barHeight(), 68.375);
+    EXPECT_NEAR(t.bar().height(), 68.375, 0.01);
+    EXPECT_FLOAT_EQ(t.bar().y(), -68);
     // Centred horizontally; the cap sits centred on the bar's top edge.
     EXPECT_NEAR(t.bar().x() + t.bar().width() / 2, 0, 0.01);
-    EXPECT_NEAR(t.cap().y() + t.cap().height() / 2, -std::floor(h), 0.01);
+    EXPECT_NEAR(t.cap().y() + t.cap().height() / 2, -68, 0.01);
     EXPECT_EQ(t.barTextureName(), "timer-btm-red");
-    Assets::loadManager(nullptr);
+}
+
+// A layer starts with a fresh timer: the first update must not move the bar.
+TEST_F(TimerAtlasTest, TheBarIsBuiltAtTheHeightItsFirstUpdateGives) {
+    Timer t(true);
+    EXPECT_DOUBLE_EQ(t.barHeight(), 218.375);
+    EXPECT_NEAR(t.bar().height(), 218.375, 0.01);
+    EXPECT_FLOAT_EQ(t.bar().y(), -218);
+    const float capY = t.cap().y();
+    t.setLength(20000);
+    t.reset(true);
+    frameAfter(0);
+    EXPECT_DOUBLE_EQ(t.barHeight(), 218.375);
+    EXPECT_FLOAT_EQ(t.bar().y(), -218);
+    EXPECT_FLOAT_EQ(t.cap().y(), capY);
+}
+
+TEST_F(TimerTest, TypedHandlersAndTheirOrderAtExpiry) {
+    std::vector<std::string> seen;
+    timer->onWarning([&](bool on) { seen.push_back(on ? "warning on" : "warning off"); });
+    timer->onExpired([&] {
+        // Delivered after the tick: the countdown already starts over.
+        seen.push_back("expired at " + std::to_string(timer->getValue()));
+        seen.push_back(timer->isWarningOn() ? "red" : "not red");
+    });
+    timer->setLength(1000);
+    timer->reset(true);
+    frameAfter(700);
+    frameAfter(300);
+    EXPECT_EQ(seen, (std::vector<std::string>{"warning off", "warning on", "warning off", "expired at 0.000000",
+                                              "not red"}));
+}
+
+TEST_F(TimerTest, AnUnknownNameIsLogged) {
+    engine::LogCapture log;
+    int calls = 0;
+    timer->setCallback("expire", [&](const CallbackArg&) { ++calls; });
+    EXPECT_TRUE(log.contains("Timer: no callback named \"expire\"")) << log.text();
+    timer->setLength(1000);
+    timer->reset(true);
+    frameAfter(1000);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(expired, 1);
+}
+
+// The game's "expired" handler stops the timer and starts another layer at once.
+TEST_F(TimerTest, AHandlerMayRestartTheTimerFromInsideItsTick) {
+    timer->onExpired([&] {
+        ++expired;
+        timer->stop();
+        timer->setLength(40000);
+        timer->reset(true);
+    });
+    timer->setLength(1000);
+    timer->reset(true);
+    frameAfter(1000);
+    EXPECT_EQ(expired, 1);
+    EXPECT_TRUE(timer->running());
+    frameAfter(10000);
+    EXPECT_DOUBLE_EQ(timer->getValue(), 0.25);
 }
 
 }  // namespace

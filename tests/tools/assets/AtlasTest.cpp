@@ -107,11 +107,14 @@ TEST_F(AtlasTest, TileFaceHasTheBoardsNaturalSize) {
     EXPECT_EQ(t.height, 96);
 }
 
-TEST_F(AtlasTest, DecodedPagesOfOneScaleFitIn64Megabytes) {
+TEST_F(AtlasTest, DecodedPagesOfOneScaleFitTheirMemoryBudget) {
     for (const char* s : kScales) {
         uint64_t bytes = 0;
         for (const AtlasPage& p : sets_[s].pages) bytes += static_cast<uint64_t>(p.width) * p.height * 4;
-        EXPECT_LE(bytes, 64ull * 1024 * 1024) << s;
+        // The 2x set for large tablets may take two pages: the shop's cards are
+        // drawn large enough for the upgrades panel, sized from them, to hold its row.
+        const uint64_t budget = std::string(s) == "2x" ? 128 : 64;
+        EXPECT_LE(bytes, budget * 1024 * 1024) << s;
     }
 }
 
